@@ -1,0 +1,68 @@
+#pragma once
+
+#include <tamble/Any.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace Tamble::Core {
+
+class Object;
+
+using FactoryMethod = std::shared_ptr<Object> (*)();
+using StaticMethod = Any (*)(std::vector<Any>);
+using BinaryOperatorMethod = Any (*)(Any, Any);
+using UnaryOperatorMethod = Any (*)(Any);
+
+// The registry through which bundles hand native code to the evaluator:
+// factories by model key, static methods by model key and method name,
+// operators by operator key. Registering a key again replaces its entry; an
+// empty function pointer registers nothing, so every entry can be called.
+class EvaluatorContext {
+public:
+    void registerFactory(const char* key, FactoryMethod fn) { put(m_registeredFactories, key, fn); }
+    void registerStaticMethod(const char* key, StaticMethod fn) { put(m_staticMethods, key, fn); }
+    void registerBinaryOperatorMethod(const char* key, BinaryOperatorMethod fn) {
+        put(m_binaryOperatorMethods, key, fn);
+    }
+    void registerUnaryOperatorMethod(const char* key, UnaryOperatorMethod fn) { put(m_unaryOperatorMethods, key, fn); }
+
+    std::optional<FactoryMethod> lookup(std::string key) const {
+        auto it = m_registeredFactories.find(key);
+        if (it == m_registeredFactories.end())
+            return std::nullopt;
+        return it->second;
+    }
+
+    Any callStaticMethod(std::string key, std::vector<Any> args) const {
+        auto it = m_staticMethods.find(key);
+        return it == m_staticMethods.end() ? Any() : it->second(std::move(args));
+    }
+
+    Any callBinaryOperator(std::string key, Any lhs, Any rhs) const {
+        auto it = m_binaryOperatorMethods.find(key);
+        return it == m_binaryOperatorMethods.end() ? Any() : it->second(std::move(lhs), std::move(rhs));
+    }
+
+    Any callUnaryOperator(std::string key, Any operand) const {
+        auto it = m_unaryOperatorMethods.find(key);
+        return it == m_unaryOperatorMethods.end() ? Any() : it->second(std::move(operand));
+    }
+
+private:
+    template <typename Fn>
+    static void put(std::unordered_map<std::string, Fn>& table, const char* key, Fn fn) {
+        if (key && fn)
+            table[key] = fn;
+    }
+
+    std::unordered_map<std::string, FactoryMethod> m_registeredFactories;
+    std::unordered_map<std::string, StaticMethod> m_staticMethods;
+    std::unordered_map<std::string, BinaryOperatorMethod> m_binaryOperatorMethods;
+    std::unordered_map<std::string, UnaryOperatorMethod> m_unaryOperatorMethods;
+};
+
+} // namespace Tamble::Core
