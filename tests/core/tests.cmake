@@ -1,0 +1,4 @@
+tamble_test_suite(tamble_core_tests
+  core/AnyTest.cpp
+  core/ObjectTest.cpp
+  core/EvaluatorContextTest.cpp)
