@@ -79,3 +79,16 @@ TEST(EvaluatorContext, ExceptionsOfTheFunctionPassThrough) {
     context.registerStaticMethod("T", throwing);
     EXPECT_THROW(context.callStaticMethod("T", {Any::fromString("x")}), std::runtime_error);
 }
+
+TEST(EvaluatorContext, RegistrationLogKeepsEveryEntryInOrder) {
+    using Table = EvaluatorContext::Table;
+    EvaluatorContext context;
+    context.registerBinaryOperatorMethod("op", minus);
+    context.registerFactory("F", makeA);
+    context.registerStaticMethod("S", nullptr); // ignored, so not logged
+    context.registerUnaryOperatorMethod("op", negate);
+    context.registerFactory("F", makeB);
+    const std::vector<EvaluatorContext::Registration> expected{
+        {Table::BinaryOperator, "op"}, {Table::Factory, "F"}, {Table::UnaryOperator, "op"}, {Table::Factory, "F"}};
+    EXPECT_EQ(context.registrationLog(), expected);
+}

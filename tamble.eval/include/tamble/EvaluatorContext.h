@@ -23,12 +23,28 @@ using UnaryOperatorMethod = Any (*)(Any);
 // empty function pointer registers nothing, so every entry can be called.
 class EvaluatorContext {
 public:
-    void registerFactory(const char* key, FactoryMethod fn) { put(m_registeredFactories, key, fn); }
-    void registerStaticMethod(const char* key, StaticMethod fn) { put(m_staticMethods, key, fn); }
-    void registerBinaryOperatorMethod(const char* key, BinaryOperatorMethod fn) {
-        put(m_binaryOperatorMethods, key, fn);
+    enum class Table { Factory, StaticMethod, BinaryOperator, UnaryOperator };
+    struct Registration {
+        Table table;
+        std::string key;
+        bool operator==(const Registration& other) const { return table == other.table && key == other.key; }
+    };
+
+    void registerFactory(const char* key, FactoryMethod fn) { put(m_registeredFactories, Table::Factory, key, fn); }
+    void registerStaticMethod(const char* key, StaticMethod fn) {
+        put(m_staticMethods, Table::StaticMethod, key, fn);
     }
-    void registerUnaryOperatorMethod(const char* key, UnaryOperatorMethod fn) { put(m_unaryOperatorMethods, key, fn); }
+    void registerBinaryOperatorMethod(const char* key, BinaryOperatorMethod fn) {
+        put(m_binaryOperatorMethods, Table::BinaryOperator, key, fn);
+    }
+    void registerUnaryOperatorMethod(const char* key, UnaryOperatorMethod fn) {
+        put(m_unaryOperatorMethods, Table::UnaryOperator, key, fn);
+    }
+
+    // Every registration that took effect, in the order it was made (a key
+    // registered twice appears twice). Lets a host or a test see what each
+    // bundle entered, and in which order.
+    const std::vector<Registration>& registrationLog() const { return m_registrationLog; }
 
     std::optional<FactoryMethod> lookup(std::string key) const {
         auto it = m_registeredFactories.find(key);
@@ -54,15 +70,18 @@ public:
 
 private:
     template <typename Fn>
-    static void put(std::unordered_map<std::string, Fn>& table, const char* key, Fn fn) {
-        if (key && fn)
-            table[key] = fn;
+    void put(std::unordered_map<std::string, Fn>& table, Table which, const char* key, Fn fn) {
+        if (!key || !fn)
+            return;
+        table[key] = fn;
+        m_registrationLog.push_back({which, key});
     }
 
     std::unordered_map<std::string, FactoryMethod> m_registeredFactories;
     std::unordered_map<std::string, StaticMethod> m_staticMethods;
     std::unordered_map<std::string, BinaryOperatorMethod> m_binaryOperatorMethods;
     std::unordered_map<std::string, UnaryOperatorMethod> m_unaryOperatorMethods;
+    std::vector<Registration> m_registrationLog;
 };
 
 } // namespace Tamble::Core

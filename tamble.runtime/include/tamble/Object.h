@@ -17,6 +17,13 @@ using ObjectPtr = std::shared_ptr<Object>;
 
 class ExpressionEvaluator;
 class Evaluator;
+class FieldWalk;
+
+// How many names a type list will hold: model classes pass the depth of
+// their chain down to the base, so the list is allocated once.
+struct TypeListCapacity {
+    size_t count;
+};
 
 // Polymorphic base of every model instance: a type list, named dynamic
 // values, the declaration it was made from, a name and an owner, plus the
@@ -63,11 +70,14 @@ public:
     }
 
 protected:
+    explicit Object(TypeListCapacity capacity);
+
     std::vector<std::string> m_type_list;
 
 private:
     friend class ExpressionEvaluator;
     friend class Evaluator;
+    friend class FieldWalk;
 
     void setName(const std::string& name) { m_name = name; }
 
@@ -76,6 +86,8 @@ private:
     std::string m_name;
     ObjectPtr m_owner;
     bool m_initialized = false;
+    // Set while one class level triggers its object fields (see FieldWalk).
+    bool m_walking_fields = false;
 };
 
 template <>

@@ -8,6 +8,11 @@ namespace Tamble::Core {
 
 Object::Object() : m_type_list{"Tamble::Core::Object"} {}
 
+Object::Object(TypeListCapacity capacity) {
+    m_type_list.reserve(capacity.count);
+    m_type_list.emplace_back("Tamble::Core::Object");
+}
+
 Object::Object(std::string name) : m_type_list{"Tamble::Core::Object"}, m_name(std::move(name)) {}
 
 Object::~Object() = default;
