@@ -4,6 +4,7 @@
 Usage:
     tamble_gen.py TABLE [--with TABLE ...] --out DIR
     tamble_gen.py TABLE [--with TABLE ...] --list
+    tamble_gen.py TABLE [--with TABLE ...] --swig FILE
 
 TABLE is the bundle's table; every bundle whose classes it names (as bases,
 field models, parameters or results) is passed with --with. The generator
@@ -17,6 +18,14 @@ writes, below DIR:
 Files whose content is unchanged are not rewritten, so an edit of one table
 rebuilds only what really changed. --list prints the output paths (relative
 to DIR) without writing anything.
+
+--swig writes FILE instead: the SWIG declarations of the bundle's classes
+(shared-pointer handling, constructor, field accessors, methods and the
+reflective operations, bases before derived classes), followed by one list
+type NS_<Class>_Vector per class in byte order of the class name unless the
+file is %import-ed; the macro %NS_headers includes the class headers in the
+wrapper source (done by the file itself unless it is %import-ed). A Python wrapper module %includes it to wrap the bundle,
+or %imports it to know the classes and their up-casts without wrapping them.
 
 Table syntax (one statement per line, '#' starts a comment):
 
@@ -777,6 +786,68 @@ def emit_registration(model, bundle):
     return out
 
 
+# ---------------------------------------------------------------- SWIG declarations
+
+
+SWIG_REFLECTIVE = [
+    "    void setDynamic(const std::string& key, Tamble::Core::Any&& value);",
+    "    Tamble::Core::Any getDynamic(const std::string& key) const;",
+    "    Tamble::Core::Any callDynamic(const std::string& key, const std::vector<Tamble::Core::Any>& args);",
+    "    void extractObjectFieldsTo(std::vector<std::shared_ptr<Tamble::Core::Object>>& output) const;",
+    "    void extractEntriesTo(std::vector<std::pair<std::string, Tamble::Core::Any>>& output) const;",
+    "    void triggerOnInit();",
+]
+
+
+def swig_order(bundle):
+    """Table order, except that a base of this bundle comes before its first derived class."""
+    by_name = {cls.qname: cls for cls in bundle.classes}
+    ordered, placed = [], set()
+
+    def place(cls):
+        if cls.qname in placed:
+            return
+        if cls.base in by_name:
+            place(by_name[cls.base])
+        placed.add(cls.qname)
+        ordered.append(cls)
+
+    for cls in bundle.classes:
+        place(cls)
+    return ordered
+
+
+def emit_swig(bundle):
+    ns = bundle.name
+    classes = swig_order(bundle)
+    out = [HEADER_NOTE.format(table=table_label(bundle)), "",
+           "// The class headers, for the wrapper source of a module that wraps or imports the bundle.",
+           f"%define %{ns}_headers", "%{"]
+    out += [f"#include <{ns}/{cls.name}.h>" for cls in bundle.classes]
+    out += ["%}", "%enddef", "#ifndef SWIGIMPORTED", f"%{ns}_headers", "#endif", ""]
+    out += [f"%tamble_shared_ptr({cls.qname})" for cls in classes]
+    out += ["", f"namespace {ns} {{", ""]
+    for cls in classes:
+        out.append(f"class {cls.name} : public {cls.base or CORE_OBJECT} {{")
+        out.append("public:")
+        out.append(f"    {cls.name}();")
+        for field in cls.fields:
+            out.append(f"    {field_type(field)} {field.name}() const;")
+        for method in cls.methods:
+            params = ", ".join(f"{param_type(p)} {p.name}" for p in method.params)
+            if method.static:
+                out.append(f"    static {result_type(method.result)} {method.name}({params});")
+            else:
+                out.append(f"    {result_type(method.result)} {method.name}({params}) const;")
+        out += SWIG_REFLECTIVE
+        out += ["};", ""]
+    out += [f"}} // namespace {ns}", "", "#ifndef SWIGIMPORTED"]
+    for cls in sorted(bundle.classes, key=lambda c: c.name.encode()):
+        out.append(f"%template({ns}_{cls.name}_Vector) std::vector<std::shared_ptr<{cls.qname}>>;")
+    out += ["#endif", ""]
+    return "\n".join(out)
+
+
 # ---------------------------------------------------------------- driver
 
 
@@ -796,7 +867,7 @@ def write_if_changed(path, text):
                 return
     except FileNotFoundError:
         pass
-    os.makedirs(os.path.dirname(path), exist_ok=True)
+    os.makedirs(os.path.dirname(path) or ".", exist_ok=True)
     tmp = path + ".tmp"
     with open(tmp, "w", encoding="utf-8") as out:
         out.write(text)
@@ -819,6 +890,7 @@ def main(argv):
                         help="table of a bundle whose classes this one names")
     parser.add_argument("--out", help="output folder")
     parser.add_argument("--list", action="store_true", help="print the output files and stop")
+    parser.add_argument("--swig", metavar="FILE", help="write the SWIG declarations of the bundle to FILE")
     parser.add_argument("--stamp", help="file to touch after a successful run")
     args = parser.parse_args(argv)
     try:
@@ -831,6 +903,9 @@ def main(argv):
         return 1
     if args.list:
         print(";".join(outputs(bundle)))
+        return 0
+    if args.swig:
+        write_if_changed(args.swig, emit_swig(bundle))
         return 0
     if not args.out:
         parser.error("--out is required unless --list is given")

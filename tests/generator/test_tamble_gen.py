@@ -93,6 +93,41 @@ class GeneratorTest(unittest.TestCase):
         with open(os.path.join(out, "include/T/TForward.h"), encoding="utf-8") as header:
             self.assertIn('extern "C" void T_register_factories(void* p);', header.read())
 
+    def test_swig_declarations_put_bases_first_and_list_types_in_byte_order(self):
+        table = self.write("T.table", textwrap.dedent("""
+            bundle T
+            class Zeta : Out
+                field target: Base::Thing
+            class Out
+            class Alpha : Base::Part
+                field speed: Real
+                static create(Real value, Out source) -> Alpha
+            """))
+        out = os.path.join(self.dir.name, "T.i")
+        result = self.run_generator(table, "--with", self.base, "--swig", out)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        with open(out, encoding="utf-8") as declarations:
+            text = declarations.read()
+        classes = [line.split()[1] for line in text.splitlines() if line.startswith("class ")]
+        self.assertEqual(classes, ["Out", "Zeta", "Alpha"])
+        lists = [line for line in text.splitlines() if line.startswith("%template(")]
+        self.assertEqual(lists, [
+            "%template(T_Alpha_Vector) std::vector<std::shared_ptr<T::Alpha>>;",
+            "%template(T_Out_Vector) std::vector<std::shared_ptr<T::Out>>;",
+            "%template(T_Zeta_Vector) std::vector<std::shared_ptr<T::Zeta>>;",
+        ])
+        for expected in [
+            "%tamble_shared_ptr(T::Zeta)",
+            "#include <T/Zeta.h>",
+            "class Zeta : public T::Out {",
+            "class Out : public Tamble::Core::Object {",
+            "    std::shared_ptr<Base::Thing> target() const;",
+            "    static std::shared_ptr<T::Alpha> create(double value, std::shared_ptr<T::Out> source);",
+            "    void setDynamic(const std::string& key, Tamble::Core::Any&& value);",
+            "    void extractObjectFieldsTo(std::vector<std::shared_ptr<Tamble::Core::Object>>& output) const;",
+        ]:
+            self.assertIn(expected, text)
+
 
 if __name__ == "__main__":
     unittest.main()

@@ -1,0 +1,245 @@
+// Runtime rules shared by every Tamble wrapper module, on top of what the
+// SWIG release in use gives by itself. %include this file right after
+// %module and before anything else: its first declaration opens the module's
+// method table.
+//
+// What it settles:
+// - the method table starts with "SWIG_PyInstanceMethod_New";
+// - a pointer object is found through a chain of "this" attributes that may
+//   loop or be computed afresh: such a chain does not convert, it never
+//   recurses without end or hands out a pointer that nobody keeps alive;
+// - "<Class>_swiginit" reports a second "this" that is no pointer object
+//   instead of crashing, and refuses a chain that would loop;
+// - a receiver given as None is refused with the argument-1 TypeError
+//   (destructors take None as "nothing to release");
+// - an explicit delete followed by the garbage collector releases once;
+// - an rvalue Tamble::Core::Any is converted without taking ownership;
+// - every C++ exception becomes a Python exception.
+
+// The first entry of the method table, without documentation. The proxy
+// conventions of SWIG 4.0 put it there; later releases only do so with
+// -fastproxy.
+%rename(SWIG_PyInstanceMethod_New) tamble_py_instance_method;
+%inline %{
+static PyObject *tamble_py_instance_method(PyObject *func) { return PyInstanceMethod_New(func); }
+%}
+
+// Every later function documents its signature and parameters.
+%feature("autodoc", "3");
+
+
+%header %{
+#include <cstring>
+#include <new>
+#include <stdexcept>
+#include <vector>
+
+namespace tamble_py {
+
+// Thrown by helper code that has already set a Python exception.
+struct PythonError {};
+
+// Destructors are the one family of functions that take None as receiver.
+constexpr bool isDestructor(const char *symname) {
+    const char *prefix = "delete_";
+    for (; *prefix; ++prefix, ++symname)
+        if (*symname != *prefix)
+            return false;
+    return true;
+}
+
+// The pointer object behind obj: obj itself, or the end of its chain of
+// "this" attributes. A chain that comes back to an object it has passed, or
+// that runs through a "this" that only the lookup itself keeps alive, does
+// not convert: the result is borrowed and must outlive the call.
+inline SwigPyObject *findPointerObject(PyObject *obj) {
+    std::vector<PyObject *> seen;
+    while (!SwigPyObject_Check(obj)) {
+        for (PyObject *earlier : seen)
+            if (earlier == obj)
+                return nullptr;
+        seen.push_back(obj);
+        PyObject *next = PyObject_GetAttr(obj, SWIG_This());
+        if (!next) {
+            if (PyErr_Occurred())
+                PyErr_Clear();
+            return nullptr;
+        }
+        bool kept = Py_REFCNT(next) > 1;
+        Py_DECREF(next);
+        if (!kept)
+            return nullptr;
+        obj = next;
+    }
+    return reinterpret_cast<SwigPyObject *>(obj);
+}
+
+// True when the chain of pointer objects behind sobj ("next" links) loops.
+inline PyObject *nextLink(PyObject *obj) { return obj ? reinterpret_cast<SwigPyObject *>(obj)->next : nullptr; }
+
+inline bool chainLoops(SwigPyObject *sobj) {
+    PyObject *slow = reinterpret_cast<PyObject *>(sobj);
+    PyObject *fast = slow;
+    for (;;) {
+        fast = nextLink(nextLink(fast));
+        slow = nextLink(slow);
+        if (!fast)
+            return false;
+        if (fast == slow)
+            return true;
+    }
+}
+
+inline int convertPtrAndOwn(PyObject *obj, void **ptr, swig_type_info *ty, int flags, int *own) {
+    if (obj && obj != Py_None) {
+        SwigPyObject *sobj = findPointerObject(obj);
+        if (!sobj || chainLoops(sobj)) {
+            if (own)
+                *own = 0;
+            return SWIG_ERROR;
+        }
+        obj = reinterpret_cast<PyObject *>(sobj);
+    }
+    return SWIG_Python_ConvertPtrAndOwn(obj, ptr, ty, flags, own);
+}
+
+// "<Class>_swiginit": the first pointer object becomes the instance's
+// "this"; a later one replaces the next link of that chain.
+inline PyObject *initShadowInstance(PyObject *args) {
+    PyObject *obj[2];
+    if (!SWIG_Python_UnpackTuple(args, "swiginit", 2, 2, obj))
+        return nullptr;
+    SwigPyObject *sthis = findPointerObject(obj[0]);
+    if (!sthis) {
+        if (SWIG_Python_SetSwigThis(obj[0], obj[1]) != 0)
+            return nullptr;
+        return SWIG_Py_Void();
+    }
+    if (!SwigPyObject_Check(obj[1])) {
+        PyErr_SetString(PyExc_TypeError, "Attempt to append a non SwigPyObject");
+        return nullptr;
+    }
+    for (PyObject *link = obj[1]; link; link = reinterpret_cast<SwigPyObject *>(link)->next) {
+        if (link == reinterpret_cast<PyObject *>(sthis)) {
+            PyErr_SetString(PyExc_TypeError, "Attempt to append a SwigPyObject that would make the chain loop");
+            return nullptr;
+        }
+        if (chainLoops(reinterpret_cast<SwigPyObject *>(link)))
+            break;  // loops already without sthis; conversions refuse it
+    }
+    PyObject *earlier = sthis->next;
+    Py_INCREF(obj[1]);
+    sthis->next = obj[1];
+    Py_XDECREF(earlier);
+    return SWIG_Py_Void();
+}
+
+} // namespace tamble_py
+
+// Every later conversion, container helper and init function goes through
+// the versions above.
+#define SWIG_Python_ConvertPtrAndOwn tamble_py::convertPtrAndOwn
+#define SWIG_Python_GetSwigThis tamble_py::findPointerObject
+#define SWIG_Python_InitShadowInstance tamble_py::initShadowInstance
+%}
+
+%exception {
+    try {
+        $action
+    } catch (const tamble_py::PythonError &) {
+        SWIG_fail;
+    } catch (const std::out_of_range &e) {
+        SWIG_exception_fail(SWIG_IndexError, e.what());
+    } catch (const std::invalid_argument &e) {
+        SWIG_exception_fail(SWIG_ValueError, e.what());
+    } catch (const std::bad_alloc &e) {
+        SWIG_exception_fail(SWIG_MemoryError, e.what());
+    } catch (const std::exception &e) {
+        SWIG_exception_fail(SWIG_RuntimeError, e.what());
+    } catch (...) {
+        SWIG_exception_fail(SWIG_RuntimeError, "unknown C++ exception");
+    }
+}
+
+// The standard vector does not check these itself.
+%define %tamble_nonempty_list(METHOD)
+%exception METHOD {
+    if (arg1->empty()) {
+        SWIG_exception_fail(SWIG_IndexError, "METHOD of an empty list");
+    }
+    try {
+        $action
+    } catch (const std::exception &e) {
+        SWIG_exception_fail(SWIG_RuntimeError, e.what());
+    }
+}
+%enddef
+%tamble_nonempty_list(front)
+%tamble_nonempty_list(back)
+%tamble_nonempty_list(pop_back)
+
+// Receivers of classes without shared-pointer handling (lists, iterators).
+// A destructor also clears the pointer object, so that the garbage collector
+// does not release the same object again.
+%typemap(in, noblock=1) SWIGTYPE *self (void *argp = 0, int res = 0) {
+    res = SWIG_ConvertPtr($input, &argp, $descriptor, $disown | %convertptr_flags
+                          | (tamble_py::isDestructor("$symname") ? SWIG_POINTER_CLEAR : 0));
+    if (!SWIG_IsOK(res)) {
+        %argument_fail(res, "$type", $symname, $argnum);
+    }
+    if (!argp && !tamble_py::isDestructor("$symname")) {
+        %argument_fail(SWIG_TypeError, "$type", $symname, $argnum);
+    }
+    $1 = %reinterpret_cast(argp, $ltype);
+}
+
+// The standard library support, declared after the rules above so that its
+// lists and iterators follow them too.
+%include "ListIterator.i"
+%include <std_string.i>
+%include <std_vector.i>
+%include <std_pair.i>
+%include <std_shared_ptr.i>
+
+// %tamble_shared_ptr(TYPE): %shared_ptr(TYPE) plus the receiver rules above.
+// A receiver reached through an up-cast is held in a local copy; a
+// destructor releases only the holder that the pointer object owns, never
+// one made for an up-cast.
+%define %tamble_shared_ptr(TYPE...)
+%shared_ptr(TYPE)
+%typemap(in)
+    TYPE *self (void *argp = 0, int res = 0, std::shared_ptr< TYPE > tempshared, std::shared_ptr< TYPE > *smartarg = 0),
+    const TYPE *self (void *argp = 0, int res = 0, std::shared_ptr< TYPE > tempshared, std::shared_ptr< TYPE > *smartarg = 0) {
+    int newmem = 0;
+    res = SWIG_ConvertPtrAndOwn($input, &argp, $descriptor(std::shared_ptr< TYPE > *), %convertptr_flags, &newmem);
+    if (!SWIG_IsOK(res)) {
+        %argument_fail(res, "$type", $symname, $argnum);
+    }
+    if (newmem & SWIG_CAST_NEW_MEMORY) {
+        tempshared = *%reinterpret_cast(argp, std::shared_ptr< TYPE > *);
+        delete %reinterpret_cast(argp, std::shared_ptr< TYPE > *);
+        $1 = %const_cast(tempshared.get(), $1_ltype);
+    } else {
+        smartarg = %reinterpret_cast(argp, std::shared_ptr< TYPE > *);
+        $1 = %const_cast((smartarg ? smartarg->get() : 0), $1_ltype);
+        if (smartarg && tamble_py::isDestructor("$symname"))
+            SWIG_ConvertPtr($input, 0, $descriptor(std::shared_ptr< TYPE > *), SWIG_POINTER_DISOWN | SWIG_POINTER_CLEAR);
+    }
+    if (!$1 && !tamble_py::isDestructor("$symname")) {
+        %argument_fail(SWIG_TypeError, "$type", $symname, $argnum);
+    }
+}
+%enddef
+
+// The value argument of setDynamic: used in place, whoever owns it. The
+// callee decides whether it moves from it.
+%typemap(in, noblock=1) Tamble::Core::Any && (void *argp = 0, int res = 0) {
+    res = SWIG_ConvertPtr($input, &argp, $descriptor(Tamble::Core::Any *), %convertptr_flags);
+    if (!SWIG_IsOK(res)) {
+        %argument_fail(res, "$type", $symname, $argnum);
+    }
+    if (!argp) {
+        %argument_nullref("$type", $symname, $argnum);
+    }
+    $1 = %reinterpret_cast(argp, $ltype);
+}

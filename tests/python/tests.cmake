@@ -1,0 +1,50 @@
+# Python tests: standard unittest files, each test a CTest test run with the
+# built modules on PYTHONPATH. ProbeWrap wraps the Probe test bundles with the
+# runtime rules of the library's own modules.
+set(TAMBLE_TEST_PYTHON_DIR ${CMAKE_CURRENT_BINARY_DIR}/python)
+set(probe_swig ${CMAKE_CURRENT_BINARY_DIR}/ProbeBase/generated/swig)
+tamble_swig_declarations(NAME ProbeBase
+  TABLE ${CMAKE_CURRENT_SOURCE_DIR}/bundles/ProbeBase.table
+  OUT ${probe_swig}/ProbeBase.i)
+tamble_swig_declarations(NAME Probe
+  TABLE ${CMAKE_CURRENT_SOURCE_DIR}/bundles/Probe.table
+  WITH ${CMAKE_CURRENT_SOURCE_DIR}/bundles/ProbeBase.table
+  OUT ${probe_swig}/Probe.i)
+tamble_python_module(ProbeWrap
+  INTERFACE ${CMAKE_CURRENT_SOURCE_DIR}/python/ProbeWrap.i
+  WRAPPER ${CMAKE_CURRENT_BINARY_DIR}/Probe/generated/ProbePYTHON_wrap.cxx
+  OUTDIR ${TAMBLE_TEST_PYTHON_DIR}
+  SWIG_INCLUDE_DIRS ${probe_swig}
+  SWIG_DEPENDS ${probe_swig}/ProbeBase.i ${probe_swig}/Probe.i
+  LINK tamble_probe)
+
+# The sanitizer build runs an instrumented extension inside a plain
+# interpreter: the runtime is preloaded, and leaks are not reported since the
+# interpreter itself keeps memory until exit.
+set(python_test_env "PYTHONPATH=${TAMBLE_PYTHON_DIR}:${TAMBLE_TEST_PYTHON_DIR}" "PYTHONDONTWRITEBYTECODE=1")
+if(TAMBLE_SANITIZE)
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libasan.so
+    OUTPUT_VARIABLE asan_library OUTPUT_STRIP_TRAILING_WHITESPACE)
+  list(APPEND python_test_env "LD_PRELOAD=${asan_library}" "ASAN_OPTIONS=detect_leaks=0:allocator_may_return_null=1")
+endif()
+
+# tamble_python_tests(<file.py>): one CTest test per unittest test of the file.
+function(tamble_python_tests file)
+  get_filename_component(stem ${file} NAME_WE)
+  execute_process(
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/python/list_tests.py ${CMAKE_CURRENT_SOURCE_DIR}/python/${file}
+    OUTPUT_VARIABLE names RESULT_VARIABLE rc OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "cannot list the tests of ${file}")
+  endif()
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/python/${file})
+  foreach(name IN LISTS names)
+    add_test(NAME python.${stem}.${name}
+      COMMAND ${Python3_EXECUTABLE} -m unittest ${stem}.${name}
+      WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/python)
+    set_tests_properties(python.${stem}.${name} PROPERTIES ENVIRONMENT "${python_test_env}" TIMEOUT 120)
+  endforeach()
+endfunction()
+
+tamble_python_tests(test_core_module.py)
+tamble_python_tests(test_runtime_rules.py)
