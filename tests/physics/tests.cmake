@@ -1,0 +1,3 @@
+tamble_test_suite(tamble_physics_tests
+  physics/PhysicsBundleTest.cpp
+  physics/Physics1DBundleTest.cpp)
