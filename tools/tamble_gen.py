@@ -496,7 +496,9 @@ def emit_bundle(model, bundle):
     own = [f"<{bundle.name}/{cls.name}.h>" for cls in bundle.classes]
     foreign = set()
     for cls in bundle.classes:
-        # Converting field pointers to ObjectPtr and casting needs complete types.
+        # Converting field pointers to ObjectPtr and casting needs complete types,
+        # also for the inherited single-object fields that extractObjectFieldsTo lists.
+        foreign.update(f.model for f in model.visible_fields(cls).values() if f.kind == "Object")
         for field in cls.fields:
             if field.is_model:
                 foreign.add(field.model)

@@ -35,6 +35,7 @@ TEST_F(Registered, EntriesInOrderOperatorsFirstThenClassByClass) {
         {Table::StaticMethod, "Probe::Machine::weighted"},
         {Table::StaticMethod, "Probe::Machine::isFast"},
         {Table::Factory, "Probe::Turbo"},
+        {Table::Factory, "Probe::Socketed"},
     };
     EXPECT_EQ(context.registrationLog(), expected);
     // A second call enters the same keys again, each replacing its entry.
