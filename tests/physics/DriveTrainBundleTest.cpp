@@ -173,13 +173,7 @@ TEST_F(DriveTrainBundle, DampingIsARealOnAGearAndAnObjectOnAnActuator) {
 }
 
 TEST_F(DriveTrainBundle, ConnectorFieldsTakeOneDimensionalConnectors) {
-    struct Case {
-        const char* owner;
-        const char* field;
-        const char* value;
-        bool kept;
-    };
-    const Case cases[] = {
+    const Acceptance cases[] = {
         {"DriveTrain::HingeActuator", "connector_1d", "Physics1D::RotationalConnector", true},
         {"DriveTrain::HingeActuator", "connector_1d", "Physics3D::MateConnector", false},
         {"DriveTrain::PrismaticActuator", "connector_1d", "Physics1D::LinearConnector", true},
@@ -191,12 +185,8 @@ TEST_F(DriveTrainBundle, ConnectorFieldsTakeOneDimensionalConnectors) {
         {"DriveTrain::Shaft", "inertia", "Physics1D::Inertia", true},
         {"DriveTrain::Shaft", "inertia", "Physics3D::Inertia", false},
     };
-    for (const auto& c : cases) {
-        auto owner = make(context, c.owner);
-        auto value = make(context, c.value);
-        owner->setDynamic(c.field, obj(value));
-        EXPECT_EQ(owner->getDynamic(c.field), c.kept ? obj(value) : Any()) << c.owner << "." << c.field << " " << c.value;
-    }
+    for (const auto& c : cases)
+        checkAcceptance(context, c);
 
     std::vector<ObjectPtr> objects;
     make(context, "DriveTrain::Shaft")->extractObjectFieldsTo(objects);

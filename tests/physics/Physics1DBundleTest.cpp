@@ -158,13 +158,7 @@ TEST_F(Physics1DBundle, BodyHookRunsAfterThoseOfItsFieldsAndOnlyOnce) {
 }
 
 TEST_F(Physics1DBundle, BodiesNarrowTheirKinematicsAndInertia) {
-    struct Case {
-        const char* body;
-        const char* field;
-        const char* value;
-        bool kept;
-    };
-    const Case cases[] = {
+    const Acceptance cases[] = {
         {"Physics1D::LinearBody", "kinematics", "Physics1D::LinearKinematics", true},
         {"Physics1D::LinearBody", "kinematics", "Physics1D::RotationalKinematics", false},
         {"Physics1D::LinearBody", "kinematics", "Physics1D::Kinematics", false},
@@ -178,20 +172,15 @@ TEST_F(Physics1DBundle, BodiesNarrowTheirKinematicsAndInertia) {
         {"Physics::Body", "kinematics", "Physics1D::RotationalKinematics", true},
     };
     for (const auto& c : cases) {
-        const bool inertia = std::string(c.field) == "inertia";
-        auto body = std::dynamic_pointer_cast<Physics::Body>(make(context, c.body));
-        ObjectPtr value = make(context, c.value);
+        const std::string field = c.field;
         // Something was there before; a refused model replaces it with an empty pointer.
-        body->Physics::Body::setDynamic(
-            c.field, obj(make(context, inertia ? "Physics1D::Inertia" : "Physics1D::LinearKinematics")));
-        body->setDynamic(c.field, obj(value));
-        EXPECT_EQ(body->getDynamic(c.field), c.kept ? obj(value) : Any()) << c.body << " " << c.value;
-        EXPECT_EQ(body->Physics::Body::getDynamic(c.field), c.kept ? obj(value) : Any()) << c.body << " " << c.value;
-        std::vector<ObjectPtr> objects;
-        body->extractObjectFieldsTo(objects);
-        ASSERT_EQ(objects.size(), 2u);
-        EXPECT_EQ(objects[inertia ? 0 : 1], c.kept ? value : nullptr)
-            << c.body << " " << c.value;
+        auto [owner, value] = checkAcceptance(context, c, [&](const ObjectPtr& body) {
+            std::static_pointer_cast<Physics::Body>(body)->Physics::Body::setDynamic(
+                field, obj(make(context, field == "inertia" ? "Physics1D::Inertia" : "Physics1D::LinearKinematics")));
+        });
+        EXPECT_EQ(std::static_pointer_cast<Physics::Body>(owner)->Physics::Body::getDynamic(field),
+                  c.kept ? obj(value) : Any())
+            << c.owner << " " << c.value;
     }
 }
 

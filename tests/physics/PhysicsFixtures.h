@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -76,6 +77,33 @@ inline ObjectPtr make(const EvaluatorContext& context, const std::string& key) {
     if (!factory)
         throw std::runtime_error("no factory for " + key);
     return (*factory)();
+}
+
+// An object field given an object of some model, which it keeps or stores
+// as an empty pointer.
+struct Acceptance {
+    const char* owner;
+    const char* field;
+    const char* value;
+    bool kept;
+};
+
+// Sets the field of a new owner (after `prepare`, which may put something
+// there first) and checks what getDynamic and extractObjectFieldsTo show.
+// Returns the owner and the value for further checks.
+inline std::pair<ObjectPtr, ObjectPtr> checkAcceptance(const EvaluatorContext& context, const Acceptance& c,
+                                                       const std::function<void(const ObjectPtr&)>& prepare = {}) {
+    SCOPED_TRACE(std::string(c.owner) + "." + c.field + " = " + c.value);
+    ObjectPtr owner = make(context, c.owner);
+    if (prepare)
+        prepare(owner);
+    ObjectPtr value = make(context, c.value);
+    owner->setDynamic(c.field, obj(value));
+    EXPECT_EQ(owner->getDynamic(c.field), c.kept ? obj(value) : Any());
+    std::vector<ObjectPtr> objects;
+    owner->extractObjectFieldsTo(objects);
+    EXPECT_EQ(std::count(objects.begin(), objects.end(), value), c.kept ? 1 : 0);
+    return {owner, value};
 }
 
 // The shape of one class as its model text gives it. Each filled field gets
