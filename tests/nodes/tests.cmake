@@ -3,4 +3,6 @@ tamble_test_suite(tamble_nodes_tests
   nodes/DeclarationTest.cpp
   nodes/MemberTest.cpp
   nodes/ExpressionTest.cpp
-  nodes/SortedAssignmentTest.cpp)
+  nodes/SortedAssignmentTest.cpp
+  nodes/TreeBuilderTest.cpp
+  support/TreeBuilder.cpp)
