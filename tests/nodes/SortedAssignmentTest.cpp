@@ -89,6 +89,9 @@ TEST(SortedAssignment, PathComparisonsMatchKindsAndNames) {
         {"other root", {car, a}, {truck, a}, false, false, false},
         {"same name, other kind", {car, a}, {car, p}, false, false, false},
         {"other kinds match on kind alone", {car, p}, {car, q}, true, true, true},
+        // Empty elements from a careless host match only each other.
+        {"empty elements", {car, nullptr}, {car, nullptr}, true, true, true},
+        {"empty against a field", {car, nullptr}, {car, a}, false, false, false},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
