@@ -726,13 +726,15 @@ def emit_method_adapter(cls, method):
     name = adapter_name(cls, method)
     params = method.params
     out = []
+    # A method without parameters reads no argument (extra ones are ignored).
+    args_decl = "std::vector<Any> args" if params else "std::vector<Any> /*args*/"
     if not method.static:
-        out.append(f"Any {name}(Tamble::Core::Object* self, std::vector<Any> args) {{")
+        out.append(f"Any {name}(Tamble::Core::Object* self, {args_decl}) {{")
         out.append(f"    auto* receiver = dynamic_cast<{cpp_model(cls.qname)}*>(self);")
         out.append(f"    if (!receiver{f' || args.size() < {len(params)}' if params else ''})")
         out.append("        return Any();")
     else:
-        out.append(f"Any {name}(std::vector<Any> args) {{")
+        out.append(f"Any {name}({args_decl}) {{")
         if params:
             out.append(f"    if (args.size() < {len(params)})")
             out.append("        return Any();")
