@@ -4,6 +4,7 @@
 #include "Require.h"
 #include "Values.h"
 
+#include <functional>
 #include <vector>
 
 namespace Math {
@@ -59,21 +60,13 @@ using Math::Vec3;
 namespace Values = Math::Values;
 
 std::shared_ptr<Matrix3x3> operator+(const std::shared_ptr<Matrix3x3>& a, const std::shared_ptr<Matrix3x3>& b) {
-    Values::Matrix3x3Value l = Values::valueOf(require(a, "Math::Matrix3x3 operator+"));
-    Values::Matrix3x3Value r = Values::valueOf(require(b, "Math::Matrix3x3 operator+"));
-    for (int row = 0; row < 3; ++row)
-        for (int col = 0; col < 3; ++col)
-            l.e[row][col] = l.e[row][col] + r.e[row][col];
-    return Values::make(l);
+    return Values::make(Values::entrywise(Values::valueOf(require(a, "Math::Matrix3x3 operator+")),
+                                          Values::valueOf(require(b, "Math::Matrix3x3 operator+")), std::plus<double>()));
 }
 
 std::shared_ptr<Matrix3x3> operator-(const std::shared_ptr<Matrix3x3>& a, const std::shared_ptr<Matrix3x3>& b) {
-    Values::Matrix3x3Value l = Values::valueOf(require(a, "Math::Matrix3x3 operator-"));
-    Values::Matrix3x3Value r = Values::valueOf(require(b, "Math::Matrix3x3 operator-"));
-    for (int row = 0; row < 3; ++row)
-        for (int col = 0; col < 3; ++col)
-            l.e[row][col] = l.e[row][col] - r.e[row][col];
-    return Values::make(l);
+    return Values::make(Values::entrywise(Values::valueOf(require(a, "Math::Matrix3x3 operator-")),
+                                          Values::valueOf(require(b, "Math::Matrix3x3 operator-")), std::minus<double>()));
 }
 
 std::shared_ptr<Matrix3x3> operator*(const std::shared_ptr<Matrix3x3>& a, const std::shared_ptr<Matrix3x3>& b) {

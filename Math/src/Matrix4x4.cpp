@@ -6,6 +6,7 @@
 #include "Values.h"
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 namespace Math {
@@ -207,21 +208,13 @@ using Math::require;
 namespace Values = Math::Values;
 
 std::shared_ptr<Matrix4x4> operator+(const std::shared_ptr<Matrix4x4>& a, const std::shared_ptr<Matrix4x4>& b) {
-    Values::Matrix4x4Value l = Values::valueOf(require(a, "Math::Matrix4x4 operator+"));
-    Values::Matrix4x4Value r = Values::valueOf(require(b, "Math::Matrix4x4 operator+"));
-    for (int row = 0; row < 4; ++row)
-        for (int col = 0; col < 4; ++col)
-            l.e[row][col] = l.e[row][col] + r.e[row][col];
-    return Values::make(l);
+    return Values::make(Values::entrywise(Values::valueOf(require(a, "Math::Matrix4x4 operator+")),
+                                          Values::valueOf(require(b, "Math::Matrix4x4 operator+")), std::plus<double>()));
 }
 
 std::shared_ptr<Matrix4x4> operator-(const std::shared_ptr<Matrix4x4>& a, const std::shared_ptr<Matrix4x4>& b) {
-    Values::Matrix4x4Value l = Values::valueOf(require(a, "Math::Matrix4x4 operator-"));
-    Values::Matrix4x4Value r = Values::valueOf(require(b, "Math::Matrix4x4 operator-"));
-    for (int row = 0; row < 4; ++row)
-        for (int col = 0; col < 4; ++col)
-            l.e[row][col] = l.e[row][col] - r.e[row][col];
-    return Values::make(l);
+    return Values::make(Values::entrywise(Values::valueOf(require(a, "Math::Matrix4x4 operator-")),
+                                          Values::valueOf(require(b, "Math::Matrix4x4 operator-")), std::minus<double>()));
 }
 
 // A is applied first: v·(A·B) = (v·A)·B.

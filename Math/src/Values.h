@@ -6,6 +6,7 @@
 // allocates nothing but its result. Every function keeps the evaluation
 // order of the model operation it serves: results are exact to the bit.
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 
@@ -64,6 +65,16 @@ QuatValue fromTo(const Vec3Value& from, const Vec3Value& to);
 // The operator product a·b: a is applied first.
 QuatValue product(const QuatValue& a, const QuatValue& b);
 Vec3Value rotate(const QuatValue& q, const Vec3Value& v);
+
+// Matrices of either size, entry by entry: op(a(r, c), b(r, c)).
+template <class Matrix, class Op>
+Matrix entrywise(Matrix a, const Matrix& b, Op op) {
+    constexpr std::size_t n = sizeof(a.e) / sizeof(a.e[0]);
+    for (std::size_t r = 0; r < n; ++r)
+        for (std::size_t c = 0; c < n; ++c)
+            a.e[r][c] = op(a.e[r][c], b.e[r][c]);
+    return a;
+}
 
 // 4x4 placements (row vectors on the left).
 Matrix4x4Value product(const Matrix4x4Value& a, const Matrix4x4Value& b);

@@ -99,4 +99,15 @@ std::string messageOf(const std::function<void()>& f) {
     return "<no exception>";
 }
 
+// A direct call with an empty operand and the message it must be rejected with.
+struct Rejection {
+    std::function<void()> call;
+    const char* message;
+};
+
+inline void expectRejected(const std::vector<Rejection>& cases) {
+    for (const auto& c : cases)
+        EXPECT_EQ(messageOf<std::invalid_argument>(c.call), c.message);
+}
+
 } // namespace MathTest

@@ -174,11 +174,7 @@ TEST(Matrices, EmptyOperandsAreRejectedNamingTheOperation) {
     Matrix3x3Ptr none3;
     Vec3Ptr noVector;
     QuatPtr noQuat;
-    struct Case {
-        std::function<void()> op;
-        const char* message;
-    };
-    const Case cases[] = {
+    expectRejected({
         {[&] { Matrix4x4::fromVec3Quat(noVector, quat(0, 0, 0, 1)); }, "Math::Matrix4x4::fromVec3Quat: empty operand"},
         {[&] { Matrix4x4::fromVec3Quat(vec(0, 0, 0), noQuat); }, "Math::Matrix4x4::fromVec3Quat: empty operand"},
         {[&] { m->preMult(noVector); }, "Math::Matrix4x4::preMult: empty operand"},
@@ -193,7 +189,5 @@ TEST(Matrices, EmptyOperandsAreRejectedNamingTheOperation) {
         {[&] { (void)(m3 * none3); }, "Math::Matrix3x3 operator*: empty operand"},
         {[&] { (void)(m3 * noVector); }, "Math::Matrix3x3 operator*: empty operand"},
         {[&] { (void)(none3 * vec(1, 0, 0)); }, "Math::Matrix3x3 operator*: empty operand"},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(messageOf<std::invalid_argument>(c.op), c.message);
+    });
 }

@@ -135,11 +135,7 @@ TEST(Quat, EmptyOperandsAreRejectedNamingTheOperation) {
     QuatPtr q = quat(0, 0, 0, 1);
     QuatPtr none;
     Vec3Ptr noVector;
-    struct Case {
-        std::function<void()> op;
-        const char* message;
-    };
-    const Case cases[] = {
+    expectRejected({
         {[&] { Quat::angleAxis(1.0, noVector); }, "Math::Quat::angleAxis: empty operand"},
         {[&] { Quat::fromTo(vec(1, 0, 0), noVector); }, "Math::Quat::fromTo: empty operand"},
         {[&] { Quat::fromTo(noVector, vec(1, 0, 0)); }, "Math::Quat::fromTo: empty operand"},
@@ -153,7 +149,5 @@ TEST(Quat, EmptyOperandsAreRejectedNamingTheOperation) {
         {[&] { (void)(none + q); }, "Math::Quat operator+: empty operand"},
         {[&] { (void)(q - none); }, "Math::Quat operator-: empty operand"},
         {[&] { (void)(-none); }, "Math::Quat operator-: empty operand"},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(messageOf<std::invalid_argument>(c.op), c.message);
+    });
 }

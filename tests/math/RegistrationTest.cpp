@@ -382,3 +382,20 @@ TEST(MathClasses, ReflectiveFields) {
     utils->extractEntriesTo(entries);
     EXPECT_EQ(entries.size(), 1u);
 }
+
+// The member-method tables are process-wide and filled only by registration,
+// so this runs in a fresh process of its own, before any registration.
+TEST(MathBeforeRegistration, MemberCallsFindNoEntry) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            Vec3Ptr v = vec(1, 2, 3);
+            QuatPtr q = quat(0, 0, 0, 1);
+            bool missing = v->callDynamic("length", {}).isUndefined() && q->callDynamic("conj", {}).isUndefined();
+            EvaluatorContext context;
+            Math_register_factories(&context);
+            bool found = v->callDynamic("length", {}) == Any(std::sqrt(14.0)) && q->callDynamic("conj", {}).isObject();
+            std::exit(missing && found ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}

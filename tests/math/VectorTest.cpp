@@ -107,11 +107,7 @@ TEST(Vec3, VectorResultsAreNewObjects) {
 TEST(Vec3, EmptyOperandsAreRejectedNamingTheOperation) {
     Vec3Ptr a = vec(1, 2, 3);
     Vec3Ptr none;
-    struct Case {
-        std::function<void()> op;
-        const char* message;
-    };
-    const Case cases[] = {
+    expectRejected({
         {[&] { a->dot(none); }, "Math::Vec3::dot: empty operand"},
         {[&] { a->cross(none); }, "Math::Vec3::cross: empty operand"},
         {[&] { (void)(a + none); }, "Math::Vec3 operator+: empty operand"},
@@ -121,7 +117,5 @@ TEST(Vec3, EmptyOperandsAreRejectedNamingTheOperation) {
         {[&] { (void)(a * none); }, "Math::Vec3 operator*: empty operand"},
         {[&] { (void)(none / 2.0); }, "Math::Vec3 operator/: empty operand"},
         {[&] { (void)(-none); }, "Math::Vec3 operator-: empty operand"},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(messageOf<std::invalid_argument>(c.op), c.message);
+    });
 }
