@@ -1,1 +1,3 @@
-# Sources of this component are added here as they come.
+target_sources(tamble PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/src/tamble/Error.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/tamble/ErrorReporter.cpp)

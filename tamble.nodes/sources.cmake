@@ -1,1 +1,22 @@
-# Sources of this component are added here as they come.
+target_sources(tamble PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/src/tamble/Node.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/tamble/Type.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/tamble/NodeVisitor.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/tamble/Document.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/tamble/ModelDeclaration.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/tamble/OperatorOverload.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/tamble/PrimitiveType.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/tamble/VarDeclaration.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/tamble/VarAssignment.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/tamble/MethodDeclaration.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/tamble/Parameter.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/tamble/Annotation.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/tamble/Expression.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/tamble/Constant.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/tamble/BinaryOp.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/tamble/Unary.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/tamble/Array.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/tamble/MemberAccess.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/tamble/Call.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/tamble/Indexing.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/tamble/SortedAssignment.cpp)

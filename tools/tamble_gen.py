@@ -40,10 +40,12 @@ Table syntax (one statement per line, '#' starts a comment):
         static fromXYZ(Real x, Real y, Real z) -> Vec3
     operator + (Vec3 a, Vec3 b) -> Vec3 hand-written free operator
 
-Parameters are Real, Real[] or a model; a model parameter written `Model?`
-may arrive empty and is passed on as it is, any other model parameter that
-narrows to an empty pointer makes the adapter return Undefined without calling
-the method. Results are Real, Bool or a model.
+Parameters are Real, Real[], Real[N] or a model; a model parameter written
+`Model?` may arrive empty and is passed on as it is, any other model parameter
+that narrows to an empty pointer makes the adapter return Undefined without
+calling the method. `Real[N]` is an array that the method reads N values of:
+a shorter one makes the adapter return Undefined without calling the method.
+Results are Real, Bool or a model.
 
 Registration order: the operators in table order, then each class in table
 order with its factory followed by its methods and static methods in table
@@ -81,11 +83,12 @@ class Field:
 
 
 class Param:
-    def __init__(self, name, kind, model=None, nullable=False):
+    def __init__(self, name, kind, model=None, nullable=False, min_size=0):
         self.name = name
         self.kind = kind          # "Real", "RealArray" or "Object"
         self.model = model
         self.nullable = nullable
+        self.min_size = min_size  # RealArray: fewest values the method reads
 
 
 class Method:
@@ -213,19 +216,25 @@ def make_field(bundle, name, type_name, is_array, narrowed):
 def parse_params(bundle, text):
     params = []
     for part in filter(None, (p.strip() for p in text.split(","))):
-        m = re.fullmatch(rf"({QNAME})(\[\]|\?)?\s+({IDENT})", part)
+        m = re.fullmatch(rf"({QNAME})(\[(\d*)\]|\?)?\s+({IDENT})", part)
         if not m:
             raise TableError(f"bad parameter '{part}'")
-        type_name, suffix, name = m.groups()
+        type_name, suffix, size, name = m.groups()
+        is_array = suffix is not None and suffix.startswith("[")
         if name in RESERVED_PARAMS or name in (p.name for p in params):
             raise TableError(f"parameter name '{name}' is taken")
         if type_name == "Real":
             if suffix == "?":
                 raise TableError(f"parameter '{name}': only a model can be optional")
-            params.append(Param(name, "RealArray" if suffix == "[]" else "Real"))
+            if size is not None and size != "" and int(size) < 1:
+                raise TableError(f"parameter '{name}': an array must need at least one value")
+            if is_array:
+                params.append(Param(name, "RealArray", min_size=int(size or 0)))
+            else:
+                params.append(Param(name, "Real"))
         elif type_name in SCALARS:
             raise TableError(f"parameter '{name}': Bool and String parameters are not supported")
-        elif suffix == "[]":
+        elif is_array:
             raise TableError(f"parameter '{name}': only arrays of Real are supported")
         else:
             params.append(Param(name, "Object", qualify(bundle, type_name), suffix == "?"))
@@ -505,7 +514,9 @@ def emit_bundle(model, bundle):
     own = [f"<{bundle.name}/{cls.name}.h>" for cls in bundle.classes]
     foreign = set()
     for cls in bundle.classes:
-        # Converting field pointers to ObjectPtr and casting needs complete types.
+        # Converting field pointers to ObjectPtr and casting needs complete types,
+        # also for the inherited single-object fields that extractObjectFieldsTo lists.
+        foreign.update(f.model for f in model.visible_fields(cls).values() if f.kind == "Object")
         for field in cls.fields:
             if field.is_model:
                 foreign.add(field.model)
@@ -694,10 +705,13 @@ def wrap_result(result, call):
 
 
 def required_check(params):
-    required = [p.name for p in params if p.kind == "Object" and not p.nullable]
-    if not required:
+    """After every conversion: a required model argument that narrowed to an
+    empty pointer, or an array shorter than the method reads, means no call."""
+    missing = [f"!{p.name}" for p in params if p.kind == "Object" and not p.nullable]
+    missing += [f"{p.name}.size() < {p.min_size}" for p in params if p.kind == "RealArray" and p.min_size]
+    if not missing:
         return []
-    return [f"    if ({' || '.join('!' + n for n in required)})", "        return Any();"]
+    return [f"    if ({' || '.join(missing)})", "        return Any();"]
 
 
 def emit_adapters(model, bundle):
@@ -712,9 +726,10 @@ def emit_adapters(model, bundle):
         out += [f"}} // namespace {bundle.name}", ""]
     if out:
         out = [f"// {'-' * 72} native adapters", "",
-               "// An adapter given too few arguments, a receiver of another class or a",
-               "// required model argument of another model returns Undefined without calling",
-               "// the native code; conversion failures throw from Any.", ""] + out
+               "// An adapter given too few arguments, a receiver of another class, a",
+               "// required model argument of another model or an array shorter than the",
+               "// method reads returns Undefined without calling the native code;",
+               "// conversion failures throw from Any.", ""] + out
     return out
 
 
@@ -722,13 +737,15 @@ def emit_method_adapter(cls, method):
     name = adapter_name(cls, method)
     params = method.params
     out = []
+    # A method without parameters reads no argument (extra ones are ignored).
+    args_decl = "std::vector<Any> args" if params else "std::vector<Any> /*args*/"
     if not method.static:
-        out.append(f"Any {name}(Tamble::Core::Object* self, std::vector<Any> args) {{")
+        out.append(f"Any {name}(Tamble::Core::Object* self, {args_decl}) {{")
         out.append(f"    auto* receiver = dynamic_cast<{cpp_model(cls.qname)}*>(self);")
         out.append(f"    if (!receiver{f' || args.size() < {len(params)}' if params else ''})")
         out.append("        return Any();")
     else:
-        out.append(f"Any {name}(std::vector<Any> args) {{")
+        out.append(f"Any {name}({args_decl}) {{")
         if params:
             out.append(f"    if (args.size() < {len(params)})")
             out.append("        return Any();")

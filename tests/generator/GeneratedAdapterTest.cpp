@@ -34,7 +34,9 @@ TEST_F(Registered, EntriesInOrderOperatorsFirstThenClassByClass) {
         {Table::StaticMethod, "Probe::Machine::make"},
         {Table::StaticMethod, "Probe::Machine::weighted"},
         {Table::StaticMethod, "Probe::Machine::isFast"},
+        {Table::StaticMethod, "Probe::Machine::span"},
         {Table::Factory, "Probe::Turbo"},
+        {Table::Factory, "Probe::Socketed"},
     };
     EXPECT_EQ(context.registrationLog(), expected);
     // A second call enters the same keys again, each replacing its entry.
@@ -78,6 +80,25 @@ TEST_F(Registered, StaticAdapterWithArraysConvertsInOrder) {
               "Any does not represent a Real");
     EXPECT_EQ(messageOf([&] { context.callStaticMethod("Probe::Machine::weighted", {Any(1.0), Any::fromArray({})}); }),
               "Any does not represent an Array");
+}
+
+TEST_F(Registered, FixedSizeArrayShorterThanTheMethodReadsGivesUndefined) {
+    struct Case {
+        std::vector<Any> range;
+        Any expected;
+    };
+    const Case cases[] = {
+        {{Any(1.0), Any(4.0)}, Any(3.0)},
+        {{Any(1.0), Any(int64_t{4}), Any(9.0)}, Any(3.0)}, // values past the second are not read
+        {{Any(1.0)}, Any()},
+        {{}, Any()},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(context.callStaticMethod("Probe::Machine::span", {Any::fromArray(c.range)}), c.expected)
+            << c.range.size() << " values";
+    // The array is converted before its length is judged: a bad element still throws.
+    EXPECT_EQ(messageOf([&] { context.callStaticMethod("Probe::Machine::span", {Any::fromArray({Any::fromString("x")})}); }),
+              "Any does not represent a Real");
 }
 
 TEST_F(Registered, AdaptersReturnUndefinedInsteadOfCallingWithMissingParts) {

@@ -215,6 +215,15 @@ TEST(GeneratedClass, ObjectFieldsListSingleFieldsInByteOrderEmptyOnesIncluded) {
     EXPECT_EQ(out, (std::vector<ObjectPtr>{nullptr}));
 }
 
+TEST(GeneratedClass, InheritedObjectFieldOfAnotherBundleIsListed) {
+    auto socketed = std::make_shared<Probe::Socketed>();
+    auto plug = std::make_shared<ProbeBase::Plug>();
+    socketed->setDynamic("plug", obj(plug));
+    std::vector<ObjectPtr> out;
+    socketed->extractObjectFieldsTo(out);
+    EXPECT_EQ(out, std::vector<ObjectPtr>{plug});
+}
+
 TEST(GeneratedClass, TriggerOnInitRunsFieldsLevelByLevelThenDynamicValuesThenTheHook) {
     initLog().clear();
     auto turbo = std::make_shared<Probe::Turbo>();

@@ -2,10 +2,12 @@
 
 #include <Probe/Item.h>
 #include <Probe/Machine.h>
+#include <Probe/Socketed.h>
 #include <Probe/Turbo.h>
 #include <ProbeBase/Charge.h>
 #include <ProbeBase/Part.h>
 #include <ProbeBase/Pin.h>
+#include <ProbeBase/Plug.h>
 #include <ProbeBase/SpecialThing.h>
 #include <ProbeBase/Thing.h>
 

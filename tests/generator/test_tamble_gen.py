@@ -56,6 +56,9 @@ class GeneratorTest(unittest.TestCase):
             ("bundle T\nclass A\n    static f(Real args) -> Real\n", "parameter name 'args' is taken"),
             ("bundle T\nclass A\n    static f(Bool b) -> Real\n", "Bool and String parameters"),
             ("bundle T\nclass A\n    field x: Real[]\n", "only model fields can be arrays"),
+            ("bundle T\nclass A\n    static f(Real[0] v) -> Real\n", "an array must need at least one value"),
+            ("bundle T\nclass A\n    static f(A[2] v) -> Real\n", "only arrays of Real are supported"),
+            ("bundle T\nclass A\n    static f(Real[-1] v) -> Real\n", "bad parameter 'Real[-1] v'"),
             ("bundle T\nclass A\noperator % (A a, A b) -> A\n", "expected 'operator"),
             ("bundle T\nclass A\noperator + (Real a, Real b) -> Real\n", "needs a model operand"),
         ]

@@ -42,6 +42,8 @@ double Machine::weighted(std::vector<double> values, std::vector<double> weights
 
 bool Machine::isFast(std::shared_ptr<Machine> machine) { return machine->speed() > 100.0; }
 
+double Machine::span(std::vector<double> range) { return range.at(1) - range.at(0); }
+
 } // namespace Probe
 
 std::shared_ptr<Probe::Machine> operator+(const std::shared_ptr<Probe::Machine>& a,

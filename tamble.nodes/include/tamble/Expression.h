@@ -1,0 +1,31 @@
+#pragma once
+
+#include <tamble/Node.h>
+#include <tamble/NodeType.h>
+#include <tamble/Token.h>
+
+#include <utility>
+
+namespace Tamble {
+
+// Base of every expression: the first and last tokens of its source text
+// (where diagnostics point) and the type the host's analysis gave it.
+class Expression : public Node {
+public:
+    Token getFirstToken() { return m_first_token; }
+    void setFirstToken(const Token& token) { m_first_token = token; }
+    Token getLastToken() const { return m_last_token; }
+    void setLastToken(const Token& token) { m_last_token = token; }
+    TypePtr getType() const { return m_type; }
+    void setType(TypePtr type) { m_type = std::move(type); }
+
+protected:
+    explicit Expression(NodeType node_type);
+
+private:
+    Token m_first_token;
+    Token m_last_token;
+    TypePtr m_type;
+};
+
+} // namespace Tamble

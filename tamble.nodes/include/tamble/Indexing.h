@@ -1,0 +1,29 @@
+#pragma once
+
+#include <tamble/Expression.h>
+#include <tamble/NodeType.h>
+
+#include <memory>
+
+namespace Tamble {
+
+// receiver[index].
+class Indexing : public Expression, public std::enable_shared_from_this<Indexing> {
+public:
+    // Leaves the first and last tokens at their defaults.
+    static IndexingPtr create(ExprPtr receiver, ExprPtr index);
+
+    ExprPtr getReceiver() { return m_receiver; }
+    ExprPtr getIndex() { return m_index; }
+
+    IndexingPtr asIndexing() override;
+    void accept(NodeVisitor& visitor) override;
+
+private:
+    Indexing(ExprPtr receiver, ExprPtr index);
+
+    ExprPtr m_receiver;
+    ExprPtr m_index;
+};
+
+} // namespace Tamble

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <tamble/Expression.h>
+#include <tamble/NodeType.h>
+#include <tamble/Token.h>
+
+#include <memory>
+#include <utility>
+
+namespace Tamble {
+
+// receiver.member; the member is the declaration the host bound.
+class MemberAccess : public Expression, public std::enable_shared_from_this<MemberAccess> {
+public:
+    // Leaves the first and last tokens at their defaults.
+    static MemberAccessPtr create(ExprPtr receiver, const Token& member_token);
+
+    Token getMemberToken() const { return m_member_token; }
+    NodePtr getMember() const { return m_member; }
+    void setMember(NodePtr member) { m_member = std::move(member); }
+    ExprPtr getReceiver() const { return m_receiver; }
+    void setReceiver(ExprPtr receiver) { m_receiver = std::move(receiver); }
+    // Whether the access reaches into a constant model.
+    bool isConst() const;
+
+    MemberAccessPtr asMemberAccess() override;
+    void accept(NodeVisitor& visitor) override;
+
+private:
+    MemberAccess();
+
+    Token m_member_token;
+    NodePtr m_member;
+    ExprPtr m_receiver;
+};
+
+} // namespace Tamble

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <tamble/NodeType.h>
+#include <tamble/Token.h>
+#include <tamble/Type.h>
+
+#include <cstddef>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Tamble {
+
+// A model: its qualifier, name, base model, annotations, members and the
+// order in which its assignments are evaluated. Lookups that walk the base
+// chain stop when a model comes round again.
+class ModelDeclaration : public Type, public std::enable_shared_from_this<ModelDeclaration> {
+public:
+    // Sets no owning-model link on the annotations or members.
+    static ModelDeclPtr create(const Token& qualifier_token, const Token& name_token,
+                               const std::vector<Token>& extends_segments,
+                               const std::vector<AnnotationPtr>& annotations, const std::vector<NodePtr>& members);
+
+    Token getQualifierToken() const { return m_qualifier_token; }
+    bool isConst() const { return m_qualifier_token.type == TokenType::Const; }
+    Token getNameToken() const { return m_name_token; }
+    std::string getName() const { return m_name_token.lexeme; }
+    // "Math" + separator + "Vec3"; the bare name without a namespace.
+    std::string getNameWithNamespace(const std::string& separator) const;
+    std::string getNameWithNamespaceSkipFirst(const std::string& separator) const;
+
+    std::string extendsSegmentsAsString() const;
+    const std::vector<Token>& getExtendsSegments() const { return m_extends_segments; }
+    ModelDeclPtr getExtends() const { return m_extends; }
+    void setExtends(ModelDeclPtr extends) { m_extends = std::move(extends); }
+
+    void appendToAnnotations(AnnotationPtr annotation);
+    const std::vector<AnnotationPtr>& getAnnotations() const { return m_annotations; }
+    std::vector<AnnotationPtr> findAnnotations(const std::string& name) const;
+
+    void appendToMembers(NodePtr member);
+    const std::vector<NodePtr>& getMembers() const { return m_members; }
+    // One field or method per name along the base chain, the nearest
+    // declaration winning, in ascending byte order of the names.
+    std::vector<NodePtr> getOuterMembers() const;
+    void removeMember(const NodePtr& member);
+    void removeInvalidMembers();
+    // Every field and method of that name, the farthest base's first.
+    std::vector<NodePtr> findMembers(const std::string& name) const;
+    NodePtr findFirstMemberOfType(const std::string& name, NodeType type) const;
+    NodePtr findFirstMemberExcludeType(const std::string& name, NodeType type) const;
+    // The nearest field, method or assignment of that name.
+    NodePtr findFirstMember(const std::string& name) const;
+    size_t countMembers() const;
+
+    DocPtr getOwningDocument() const { return m_owning_document; }
+    void setOwningDocument(DocPtr document) { m_owning_document = std::move(document); }
+    std::string getSourceIdOrDefault() const;
+
+    std::vector<SortedAssignmentPtr> getTopologicalSort() const { return m_topological_sort; }
+    void setTopologicalSort(const std::vector<SortedAssignmentPtr>& sorted) { m_topological_sort = sorted; }
+
+    std::string toString() override;
+    std::string toKey() override;
+    // True for this model and each of its bases, by identity.
+    bool isAssignableTo(const TypePtr& other) override;
+
+    ModelDeclPtr asModelDeclaration() override;
+    TypePtr asType() override;
+    void accept(NodeVisitor& visitor) override;
+
+private:
+    ModelDeclaration();
+
+    void collectOuterMembers(std::map<std::string, NodePtr>& members) const;
+
+    Token m_qualifier_token;
+    Token m_name_token;
+    std::vector<Token> m_extends_segments;
+    ModelDeclPtr m_extends;
+    std::vector<AnnotationPtr> m_annotations;
+    std::vector<NodePtr> m_members;
+    DocPtr m_owning_document;
+    std::vector<SortedAssignmentPtr> m_topological_sort;
+};
+
+} // namespace Tamble

@@ -1,0 +1,45 @@
+#include <tamble/MemberAccess.h>
+
+#include <tamble/Constant.h>
+#include <tamble/ModelDeclaration.h>
+#include <tamble/NodeVisitor.h>
+
+namespace Tamble {
+
+namespace {
+
+bool isConstModel(const NodePtr& node) { return node && node->isModelDeclaration() && node->asModelDeclaration()->isConst(); }
+
+} // namespace
+
+MemberAccess::MemberAccess() : Expression(NodeType::MemberAccess) {}
+
+MemberAccessPtr MemberAccess::create(ExprPtr receiver, const Token& member_token) {
+    MemberAccessPtr access(new MemberAccess());
+    access->m_member_token = member_token;
+    access->m_receiver = std::move(receiver);
+    return access;
+}
+
+bool MemberAccess::isConst() const {
+    if (!m_member)
+        return false;
+    if (isConstModel(m_member))
+        return true;
+    if (!m_receiver)
+        return false;
+    if (m_receiver->isMemberAccess())
+        return m_receiver->asMemberAccess()->isConst();
+    if (m_receiver->isConstant())
+        return isConstModel(m_receiver->asConstant()->getBoundNode());
+    return false;
+}
+
+MemberAccessPtr MemberAccess::asMemberAccess() { return shared_from_this(); }
+
+void MemberAccess::accept(NodeVisitor& visitor) {
+    MemberAccessPtr self = shared_from_this();
+    visitor.visitMemberAccess(self);
+}
+
+} // namespace Tamble

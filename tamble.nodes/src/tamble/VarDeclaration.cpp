@@ -1,0 +1,28 @@
+#include <tamble/VarDeclaration.h>
+
+#include <tamble/NodeVisitor.h>
+
+namespace Tamble {
+
+VarDeclaration::VarDeclaration() : Node(NodeType::VarDeclaration) {}
+
+VarDeclPtr VarDeclaration::create(const Token& name_token, const Token& type_modifier,
+                                  const std::vector<Token>& type_segments, ExprPtr value) {
+    VarDeclPtr declaration(new VarDeclaration());
+    declaration->m_name_token = name_token;
+    declaration->m_type_modifier = type_modifier;
+    declaration->m_type_segments = type_segments;
+    declaration->m_value = std::move(value);
+    return declaration;
+}
+
+std::string VarDeclaration::typeSegmentsAsString() const { return segmentsAsString(m_type_segments); }
+
+VarDeclPtr VarDeclaration::asVarDeclaration() { return shared_from_this(); }
+
+void VarDeclaration::accept(NodeVisitor& visitor) {
+    VarDeclPtr self = shared_from_this();
+    visitor.visitVarDeclaration(self);
+}
+
+} // namespace Tamble
