@@ -158,6 +158,12 @@ public:
 } // namespace Core
 } // namespace Tamble
 
+// Elements of an AnyVector are read as copies that Python owns: a reference
+// into the vector would dangle once the vector changed.
+%typemap(out) const Tamble::Core::Any & {
+    $result = SWIG_NewPointerObj(new Tamble::Core::Any(*$1), $descriptor(Tamble::Core::Any *), SWIG_POINTER_OWN);
+}
+
 %template(StringVector) std::vector<std::string>;
 %template(RealVector) std::vector<double>;
 %template(AnyVector) std::vector<Tamble::Core::Any>;
