@@ -19,6 +19,8 @@
 
 #include <tamble/EvaluatorContext.h>
 
+#include "support/Messages.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -26,6 +28,7 @@
 #include <stdexcept>
 
 using Tamble::Core::Any;
+using TambleTest::messageOf;
 using Tamble::Core::EvaluatorContext;
 using Tamble::Core::Object;
 using Tamble::Core::ObjectPtr;
@@ -43,15 +46,6 @@ struct Recording : Base {
 template <class T>
 std::function<ObjectPtr()> recording() {
     return [] { return std::make_shared<Recording<T>>(); };
-}
-
-std::string messageOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const std::runtime_error& e) {
-        return e.what();
-    }
-    return "<no exception>";
 }
 
 Any obj(ObjectPtr object) { return Any::fromObject(std::move(object)); }
