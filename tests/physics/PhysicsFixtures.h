@@ -11,6 +11,8 @@
 #include <tamble/EvaluatorContext.h>
 #include <tamble/Object.h>
 
+#include "support/Messages.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,21 +27,13 @@
 namespace PhysicsTest {
 
 using Tamble::Core::Any;
+using TambleTest::messageOf;
 using Tamble::Core::EvaluatorContext;
 using Tamble::Core::Object;
 using Tamble::Core::ObjectPtr;
 using Strings = std::vector<std::string>;
 
 inline Any obj(ObjectPtr object) { return Any::fromObject(std::move(object)); }
-
-inline std::string messageOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    return "<no exception>";
-}
 
 // Every recording object whose onInit ran, in order.
 inline std::vector<const Object*>& hookLog() {

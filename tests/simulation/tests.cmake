@@ -1,0 +1,1 @@
+tamble_test_suite(tamble_simulation_tests simulation/SimulationTest.cpp)
