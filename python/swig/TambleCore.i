@@ -8,6 +8,7 @@
 #include "Registry.h"
 %}
 
+%include <stdint.i>
 %include "AnyConversion.i"
 %include "TambleCoreTypes.i"
 

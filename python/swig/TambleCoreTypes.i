@@ -6,8 +6,6 @@
 //
 // Needs TambleRuntime.i (for %tamble_shared_ptr) before it.
 
-%include <stdint.i>
-
 %tamble_shared_ptr(Tamble::Core::Object)
 
 // Pointer aliases of the syntax tree: shared by name with whatever module

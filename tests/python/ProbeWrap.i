@@ -13,3 +13,9 @@
 
 %include "ProbeBase.i"
 %include "Probe.i"
+
+// How many shared pointers own an object, for the lifetime tests. The
+// argument itself, converted through an up-cast, adds one.
+%inline %{
+long tamble_use_count(const std::shared_ptr<Tamble::Core::Object> &object) { return object.use_count(); }
+%}
