@@ -8,6 +8,7 @@
 // - a pointer object is found through a chain of "this" attributes that may
 //   loop or be computed afresh: such a chain does not convert, it never
 //   recurses without end or hands out a pointer that nobody keeps alive;
+// - "<Class>_swigregister" takes any destroy function, not only a built-in;
 // - "<Class>_swiginit" reports a second "this" that is no pointer object
 //   instead of crashing, and refuses a chain that would loop;
 // - a receiver given as None is refused with the argument-1 TypeError
@@ -134,6 +135,47 @@ inline PyObject *initShadowInstance(PyObject *args) {
     return SWIG_Py_Void();
 }
 
+// "<Class>_swigregister": the Python-class data of cls. As SWIG's own, except
+// that only a built-in function has calling-convention flags to read: any
+// other destroy function (a Python function, say) is called through the
+// runtime's generic call, with a temporary unowned pointer object.
+inline SwigPyClientData *newClientData(PyObject *cls) {
+    if (!cls)
+        return nullptr;
+    auto *data = static_cast<SwigPyClientData *>(malloc(sizeof(SwigPyClientData)));
+    if (!data)
+        return nullptr;
+    data->klass = cls;
+    Py_INCREF(cls);
+    data->newraw = nullptr;
+    if (!PyType_Check(cls))
+        data->newraw = PyObject_GetAttrString(cls, "__new__");
+    if (data->newraw) {
+        data->newargs = PyTuple_New(1);
+        if (!data->newargs) {
+            Py_DECREF(data->newraw);
+            Py_DECREF(cls);
+            free(data);
+            return nullptr;
+        }
+        Py_INCREF(cls);
+        PyTuple_SET_ITEM(data->newargs, 0, cls);
+    } else {
+        if (PyErr_Occurred())
+            PyErr_Clear();
+        Py_INCREF(cls);
+        data->newargs = cls;
+    }
+    data->destroy = PyObject_GetAttrString(cls, "__swig_destroy__");
+    if (!data->destroy && PyErr_Occurred())
+        PyErr_Clear();
+    data->delargs = data->destroy
+                    && (!PyCFunction_Check(data->destroy) || !(PyCFunction_GET_FLAGS(data->destroy) & METH_O));
+    data->implicitconv = 0;
+    data->pytype = nullptr;
+    return data;
+}
+
 } // namespace tamble_py
 
 // Every later conversion, container helper and init function goes through
@@ -141,6 +183,8 @@ inline PyObject *initShadowInstance(PyObject *args) {
 #define SWIG_Python_ConvertPtrAndOwn tamble_py::convertPtrAndOwn
 #define SWIG_Python_GetSwigThis tamble_py::findPointerObject
 #define SWIG_Python_InitShadowInstance tamble_py::initShadowInstance
+#undef SWIG_NewClientData
+#define SWIG_NewClientData tamble_py::newClientData
 %}
 
 %exception {
