@@ -52,7 +52,7 @@ public:
         const Seq &seq = list();
         if (m_index < 0 || m_index >= size(seq))
             outside();
-        return swig::from(static_cast<const value_type &>(seq[static_cast<size_t>(m_index)]));
+        return element(seq[static_cast<size_t>(m_index)]);
     }
 
     swig::SwigPyIterator *incr(size_t n = 1) override {
@@ -104,6 +104,17 @@ public:
     }
 
 private:
+    // An element as Python sees it; an empty shared pointer is None, as
+    // the list's own element accessors give it.
+    template <class T>
+    static PyObject *element(const std::shared_ptr<T> &value) {
+        return value ? swig::from(value) : SWIG_Py_Void();
+    }
+    template <class T>
+    static PyObject *element(const T &value) {
+        return swig::from(value);
+    }
+
     Seq *listOrNull() const {
         return static_cast<Seq *>(reinterpret_cast<SwigPyObject *>(static_cast<PyObject *>(m_owner))->ptr);
     }
@@ -176,6 +187,22 @@ ListIterator<Seq> *listIteratorOf(PyObject *input) {
 // after this file. The receiver of the wrapper is arg1 and its Python object
 // swig_obj[0]; an iterator argument of erase or insert must stand inside that
 // very list.
+// The position that the iterator argument $input stands for in the list
+// arg1, at most at index LAST.
+%define %tamble_list_position(LAST)
+    {
+      tamble_py::ListIterator<tamble_py::ListOf<$type > > *tamble_iter = tamble_py::listIteratorOf<tamble_py::ListOf<$type > >($input);
+      if (!tamble_iter) {
+        %argument_fail(SWIG_TypeError, "$type", $symname, $argnum);
+      }
+      const char *tamble_message = 0;
+      int tamble_code = tamble_iter->position(*arg1, LAST, $1, tamble_message);
+      if (tamble_code) {
+        SWIG_exception_fail(tamble_code, tamble_message);
+      }
+    }
+%enddef
+
 #undef %swig_sequence_iterator
 %define %swig_sequence_iterator(Sequence...)
 #if defined(SWIG_EXPORT_ITERATOR_METHODS)
@@ -191,17 +218,11 @@ ListIterator<Seq> *listIteratorOf(PyObject *input) {
   }
 
   %typemap(in, noblock=1, fragment="TambleListIterator") iterator {
-    {
-      tamble_py::ListIterator<tamble_py::ListOf<$type > > *tamble_iter = tamble_py::listIteratorOf<tamble_py::ListOf<$type > >($input);
-      if (!tamble_iter) {
-        %argument_fail(SWIG_TypeError, "$type", $symname, $argnum);
-      }
-      const char *tamble_message = 0;
-      int tamble_code = tamble_iter->position(*arg1, static_cast<ptrdiff_t>(arg1->size()) - (tamble_py::endsWith("$symname", "_erase") ? 1 : 0), $1, tamble_message);
-      if (tamble_code) {
-        SWIG_exception_fail(tamble_code, tamble_message);
-      }
-    }
+    %tamble_list_position(static_cast<ptrdiff_t>(arg1->size()))
+  }
+  // A single position to erase must hold an element; an insert may go at the end.
+  %typemap(in, noblock=1, fragment="TambleListIterator") iterator pos {
+    %tamble_list_position(static_cast<ptrdiff_t>(arg1->size()) - (tamble_py::endsWith("$symname", "_erase") ? 1 : 0))
   }
 
   %typemap(check, noblock=1) iterator last {

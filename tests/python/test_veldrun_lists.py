@@ -1,0 +1,191 @@
+"""The eighteen list types Simulation_<Class>_Vector and their iterators."""
+
+import unittest
+
+import TambleCore as T
+import Veldrun_d as V
+import _Veldrun_d as W
+from ProbeWrap import tamble_use_count
+
+from signals import BASE, NAMES, list_type
+
+
+def new(name):
+    return getattr(V, name)()
+
+
+def make_list(name, count):
+    return getattr(V, list_type(name))([new(name) for _ in range(count)])
+
+
+class ListTest(unittest.TestCase):
+    def assertFails(self, error, message, fn, *args):
+        with self.assertRaises(error) as caught:
+            fn(*args)
+        self.assertEqual(str(caught.exception), message)
+
+    def test_elements_come_back_in_their_class_and_none_as_none(self):
+        for name in NAMES:
+            with self.subTest(name=name):
+                items = getattr(V, list_type(name))()
+                element = new(name)
+                element.setDynamic("mark", T.Any(name))
+                items.append(element)
+                items.append(None)
+                self.assertEqual((len(items), items.size(), bool(items), items.empty()), (2, 2, True, False))
+                self.assertIs(type(items[0]), getattr(V, name))
+                self.assertEqual(items[0].getDynamic("mark"), T.Any(name))
+                self.assertIsNone(items[1])
+                self.assertIsNone(items[-1])
+                first, again = items[0], items[0]
+                self.assertIsNot(first.this, again.this)  # two holders of one object
+                self.assertEqual(tamble_use_count(first), tamble_use_count(again))
+
+    def test_derived_elements_are_up_cast_and_bases_are_refused(self):
+        for name in NAMES:
+            base = BASE.get(name)
+            if not base:
+                continue
+            with self.subTest(name=name):
+                items = getattr(V, list_type(base))()
+                items.append(new(name))
+                self.assertIs(type(items[0]), getattr(V, base))
+                self.assertEqual(list(items[0].getTypeList())[-1], f"Simulation::{name}")
+                append = f"{list_type(name)}_append"
+                self.assertFails(TypeError, f"in method '{append}', argument 2 of type 'std::vector< std::shared_ptr< "
+                                 f"Simulation::{name} > >::value_type const &'",
+                                 getattr(W, append), getattr(V, list_type(name))(), new(base))
+
+    def test_index_slice_and_pop_errors(self):
+        items = make_list("HingeAngleOutput", 3)
+        last = items[2]
+        self.assertEqual(T.Any(items[-1]), T.Any(last))
+        for index in (3, -4):
+            with self.subTest(index=index):
+                self.assertFails(IndexError, "index out of range", items.__getitem__, index)
+                self.assertFails(IndexError, "index out of range", items.__setitem__, index, None)
+                self.assertFails(IndexError, "index out of range", items.__delitem__, index)
+        five = make_list("HingeAngleOutput", 5)
+        self.assertFails(ValueError, "attempt to assign sequence of size 2 to extended slice of size 3",
+                         five.__setitem__, slice(0, None, 2), [five[0], five[1]])
+        self.assertFails(ValueError, "slice step cannot be zero", five.__getitem__, slice(0, None, 0))
+        self.assertEqual(len(five[1:3]), 2)
+        empty = V.Simulation_HingeAngleOutput_Vector()
+        self.assertFails(IndexError, "pop from empty container", empty.pop)
+        for method in ("front", "back", "pop_back"):
+            with self.subTest(method=method):
+                self.assertFails(IndexError, f"{method} of an empty list", getattr(empty, method))
+
+    def test_argument_and_overload_messages(self):
+        vector = "std::vector< std::shared_ptr< Simulation::HingeAngleOutput > >"
+        self.assertFails(ValueError, f"invalid null reference in method 'Simulation_HingeAngleOutput_Vector_swap', "
+                         f"argument 2 of type '{vector} &'", W.Simulation_HingeAngleOutput_Vector_swap,
+                         V.Simulation_HingeAngleOutput_Vector(), None)
+        self.assertFails(TypeError, "Wrong number or type of arguments for overloaded function "
+                         "'Simulation_HingeAngleOutput_Vector_resize'.\n  Possible C/C++ prototypes are:\n"
+                         f"    {vector}::resize({vector}::size_type)\n"
+                         f"    {vector}::resize({vector}::size_type,{vector}::value_type const &)\n",
+                         W.Simulation_HingeAngleOutput_Vector_resize, V.Simulation_HingeAngleOutput_Vector(), "x")
+        with self.assertRaises(OverflowError):
+            V.Simulation_HingeAngleOutput_Vector().reserve(-1)
+        self.assertFails(TypeError, "in method 'Simulation_HingeAngleOutput_Vector_size', argument 1 of type "
+                         f"'{vector} const *'", W.Simulation_HingeAngleOutput_Vector_size, None)
+        self.assertIsNone(W.delete_Simulation_HingeAngleOutput_Vector(None))
+
+    def test_sizes_beyond_memory_raise(self):
+        items = V.Simulation_HingeAngleOutput_Vector()
+        for call in (lambda: items.reserve(2 ** 62), lambda: items.resize(2 ** 62),
+                     lambda: items.assign(2 ** 62, None), lambda: V.Simulation_HingeAngleOutput_Vector(2 ** 62)):
+            with self.assertRaises((MemoryError, RuntimeError)):
+                call()
+        self.assertEqual(len(items), 0)
+
+    def test_list_operations(self):
+        items = make_list("TorqueMotorInput", 2)
+        other = make_list("TorqueMotorInput", 1)
+        items.swap(other)
+        self.assertEqual((len(items), len(other)), (1, 2))
+        items.resize(3)
+        self.assertEqual([x is None for x in items], [False, True, True])
+        items.assign(2, other[0])
+        self.assertEqual(tamble_use_count(other[0]), 5)  # other's element, two copies, the probe and its up-cast
+        items[1:1] = items  # a list assigned into itself
+        self.assertEqual(len(items), 4)
+        del items[0:2]
+        items.clear()
+        self.assertTrue(items.empty())
+        copy = V.Simulation_TorqueMotorInput_Vector(other)
+        self.assertEqual(len(copy), 2)
+
+
+class IteratorTest(unittest.TestCase):
+    def test_loops_and_steps_stay_inside_the_list(self):
+        items = make_list("Input", 3)
+        self.assertEqual(len(list(items)), 3)
+        forward, backward = items.begin(), items.rbegin()
+        for _ in range(3):
+            forward.next()
+            backward.next()
+        for it in (forward, backward, items.end(), items.rend()):
+            with self.subTest(it=it):
+                with self.assertRaisesRegex(IndexError, "^iterator out of range$"):
+                    it.value()
+                with self.assertRaisesRegex(IndexError, "^iterator out of range$"):
+                    it.incr()
+        with self.assertRaises(IndexError):
+            items.begin().decr()
+        with self.assertRaises(IndexError):
+            items.begin().advance(4)
+        with self.assertRaises(TypeError):  # the operator form answers NotImplemented
+            items.begin() + 4
+        self.assertEqual(items.end() - items.begin(), 3)
+        loop = items.iterator()
+        for _ in range(3):
+            loop.next()
+        with self.assertRaises(StopIteration):
+            loop.next()
+
+    def test_iterators_survive_changes_and_deletion_of_their_list(self):
+        items = make_list("Input", 3)
+        it = items.begin() + 2
+        items.clear()
+        with self.assertRaises(IndexError):
+            it.value()
+        for _ in range(100):
+            items.append(None)  # reallocates; the iterator holds an index, not an address
+        self.assertIsNone(it.value())
+        W.delete_Simulation_Input_Vector(items)
+        with self.assertRaisesRegex(ValueError, "deleted"):
+            it.value()
+        with self.assertRaises(TypeError):
+            items.size()
+
+    def test_erase_and_insert_take_positions_of_their_own_list_only(self):
+        items, other = make_list("Output", 3), make_list("Output", 3)
+        cases = [
+            (IndexError, "iterator out of range", items.erase, (items.end(),)),
+            (ValueError, "iterator of another list", items.erase, (other.begin(),)),
+            (ValueError, "iterator of another list", items.insert, (other.begin(), None)),
+            (ValueError, "a reverse iterator gives no position in a list", items.erase, (items.rbegin(),)),
+            (ValueError, "in method 'Simulation_Output_Vector_erase', the range ends before it begins",
+             items.erase, (items.end(), items.begin())),
+        ]
+        for error, message, fn, args in cases:
+            with self.subTest(message=message):
+                with self.assertRaises(error) as caught:
+                    fn(*args)
+                self.assertEqual(str(caught.exception), message)
+        self.assertEqual(len(items), 3)
+        items.insert(items.end(), None)
+        items.insert(items.begin(), 2, None)
+        self.assertEqual(len(items), 6)
+        self.assertIsNone(items.erase(items.begin()).value())
+        items.erase(items.begin(), items.end())
+        self.assertEqual(len(items), 0)
+        with self.assertRaisesRegex(ValueError, "different lists"):
+            items.begin().equal(other.begin())
+        self.assertFalse(items.begin() == other.begin())  # the operator form answers NotImplemented
+
+
+if __name__ == "__main__":
+    unittest.main()
