@@ -19,13 +19,17 @@ tamble_python_module(ProbeWrap
   LINK tamble_probe)
 
 # The sanitizer build runs an instrumented extension inside a plain
-# interpreter: the runtime is preloaded, and leaks are not reported since the
-# interpreter itself keeps memory until exit.
+# interpreter: the runtime is preloaded (with the C++ library, whose
+# exception entry points it must find at start), and leaks are not reported
+# since the interpreter itself keeps memory until exit.
 set(python_test_env "PYTHONPATH=${TAMBLE_PYTHON_DIR}:${TAMBLE_TEST_PYTHON_DIR}" "PYTHONDONTWRITEBYTECODE=1")
 if(TAMBLE_SANITIZE)
   execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libasan.so
     OUTPUT_VARIABLE asan_library OUTPUT_STRIP_TRAILING_WHITESPACE)
-  list(APPEND python_test_env "LD_PRELOAD=${asan_library}" "ASAN_OPTIONS=detect_leaks=0:allocator_may_return_null=1")
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libstdc++.so
+    OUTPUT_VARIABLE cxx_library OUTPUT_STRIP_TRAILING_WHITESPACE)
+  list(APPEND python_test_env "LD_PRELOAD=${asan_library}:${cxx_library}"
+    "ASAN_OPTIONS=detect_leaks=0:allocator_may_return_null=1")
 endif()
 
 # tamble_python_tests(<file.py>): one CTest test per unittest test of the file.
@@ -51,3 +55,8 @@ foreach(file IN LISTS python_tests)
   get_filename_component(name ${file} NAME)
   tamble_python_tests(${name})
 endforeach()
+
+# The Python example session runs to its end.
+add_test(NAME examples.signals_py COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/examples/signals.py)
+set_tests_properties(examples.signals_py PROPERTIES ENVIRONMENT "${python_test_env}"
+  PASS_REGULAR_EXPRESSION "first element's value +2\\.0")
