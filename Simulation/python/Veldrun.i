@@ -33,3 +33,16 @@
 %tamble_syntax_tree_types()
 
 %include "Simulation.i"
+
+// By-value shared pointers of the output signals, with the up-casts of the
+// two value signals: no function uses them; they are in the type table so
+// that such pointers from other modules are shared by name.
+%types(std::shared_ptr< Simulation::OutputSignal >);
+%types(std::shared_ptr< Simulation::RealOutputSignal > = std::shared_ptr< Simulation::OutputSignal >) %{
+    *newmemory = SWIG_CAST_NEW_MEMORY;
+    return (void *) new std::shared_ptr< Simulation::OutputSignal >(*(std::shared_ptr< Simulation::RealOutputSignal > *)$from);
+%}
+%types(std::shared_ptr< Simulation::Vec3OutputSignal > = std::shared_ptr< Simulation::OutputSignal >) %{
+    *newmemory = SWIG_CAST_NEW_MEMORY;
+    return (void *) new std::shared_ptr< Simulation::OutputSignal >(*(std::shared_ptr< Simulation::Vec3OutputSignal > *)$from);
+%}

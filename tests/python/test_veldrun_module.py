@@ -1,6 +1,8 @@
 """_Veldrun_d as a module: its functions, their order, calling conventions
 and documentation, its constant and the shared type table."""
 
+import os
+import re
 import subprocess
 import sys
 import unittest
@@ -132,6 +134,54 @@ class ModuleTest(unittest.TestCase):
                   "print(type(Veldrun_d.HingeAngleOutput().getDynamic('x')) is TambleCore.Any)\n")
         result = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True)
         self.assertEqual(result.stdout.strip(), "True", result.stderr)
+
+
+class TypeTableTest(unittest.TestCase):
+    """The type table as the generated wrapper source lays it out."""
+
+    @classmethod
+    def setUpClass(cls):
+        with open(os.environ["TAMBLE_VELDRUN_WRAPPER"], encoding="utf-8") as source:
+            cls.source = source.read()
+
+    def records(self):
+        table = re.search(r"swig_type_info \*swig_type_initial\[\] = \{(.*?)\};", self.source, re.S).group(1)
+        return re.findall(r"&_swigt_(\w+),", table)
+
+    def cast_list(self, mangled):
+        entries = re.search(rf"swig_cast_info _swigc_{mangled}\[\] = \{{(.*?)\{{0, 0, 0, 0\}}\}};", self.source).group(1)
+        return re.findall(r"\{&_swigt_(\w+), (\w+), 0, 0\}", entries)
+
+    def test_records_and_converters(self):
+        records = self.records()
+        self.assertEqual(len(records), 256)
+        self.assertEqual(records, sorted(records, key=str.encode))
+        families = {"_p_Simulation__": 18, "_p_std__shared_ptrT_Simulation__": 18, "_p_std__allocatorT_": 18,
+                    "_p_std__shared_ptrT_Tamble__": 23, "_std__shared_ptrT_Simulation__": 3}
+        for prefix, count in families.items():
+            with self.subTest(prefix=prefix):
+                self.assertEqual(sum(r.startswith(prefix) for r in records), count)
+        converters = set(re.findall(r"\b(_\w+To_\w+)\(void \*x, int \*(?:newmemory|SWIGUNUSEDPARM\(newmemory\))\)", self.source))
+        self.assertEqual(len(converters), 326)
+
+    def test_cast_lists_hold_every_ancestor_and_no_down_cast(self):
+        cases = [
+            ("_p_std__shared_ptrT_Tamble__Core__Object_t", 92),
+            ("_p_std__shared_ptrT_Physics__Interaction_t", 22),
+            ("_p_std__shared_ptrT_Simulation__Output_t", 7),
+            ("_p_std__shared_ptrT_Simulation__Input_t", 6),
+            ("_p_std__shared_ptrT_Physics3D__TorsionSpring_t", 1),
+        ]
+        for mangled, count in cases:
+            with self.subTest(mangled=mangled):
+                self.assertEqual(len(self.cast_list(mangled)), count)
+        spring = "_p_std__shared_ptrT_Physics3D__TorsionSpring_t"
+        ancestors = ["SpringInteraction1DOF", "Interaction1DOF", "Interaction"]
+        holders = [f"_p_std__shared_ptrT_Physics3D__{name}_t" for name in ancestors]
+        holders += ["_p_std__shared_ptrT_Physics__Interaction_t", "_p_std__shared_ptrT_Tamble__Core__Object_t"]
+        for holder in holders:
+            with self.subTest(ancestor=holder):
+                self.assertIn(spring, [source for source, _ in self.cast_list(holder)])
 
 
 if __name__ == "__main__":

@@ -22,7 +22,8 @@ tamble_python_module(ProbeWrap
 # interpreter: the runtime is preloaded (with the C++ library, whose
 # exception entry points it must find at start), and leaks are not reported
 # since the interpreter itself keeps memory until exit.
-set(python_test_env "PYTHONPATH=${TAMBLE_PYTHON_DIR}:${TAMBLE_TEST_PYTHON_DIR}" "PYTHONDONTWRITEBYTECODE=1")
+set(python_test_env "PYTHONPATH=${TAMBLE_PYTHON_DIR}:${TAMBLE_TEST_PYTHON_DIR}" "PYTHONDONTWRITEBYTECODE=1"
+  "TAMBLE_VELDRUN_WRAPPER=${CMAKE_BINARY_DIR}/Simulation/generated/SimulationPYTHON_wrap.cxx")
 if(TAMBLE_SANITIZE)
   execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libasan.so
     OUTPUT_VARIABLE asan_library OUTPUT_STRIP_TRAILING_WHITESPACE)
