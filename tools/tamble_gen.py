@@ -412,6 +412,14 @@ def table_name(cls):
     return f"{cls.bundle.name}__{cls.name}__methodMap"
 
 
+def method_declaration(method):
+    """The declaration of a hand-written method inside its class."""
+    params = ", ".join(f"{param_type(p)} {p.name}" for p in method.params)
+    if method.static:
+        return f"    static {result_type(method.result)} {method.name}({params});"
+    return f"    {result_type(method.result)} {method.name}({params}) const;"
+
+
 def bundles_of(qnames):
     return sorted({q.split("::")[0] for q in qnames})
 
@@ -469,12 +477,7 @@ def emit_header(model, bundle, cls):
     if cls.methods or cls.on_init:
         out.append("")
         out.append("    // Written by hand in the bundle's src/.")
-        for method in cls.methods:
-            params = ", ".join(f"{param_type(p)} {p.name}" for p in method.params)
-            if method.static:
-                out.append(f"    static {result_type(method.result)} {method.name}({params});")
-            else:
-                out.append(f"    {result_type(method.result)} {method.name}({params}) const;")
+        out += [method_declaration(method) for method in cls.methods]
         if cls.on_init:
             out.append("    void onInit() override;")
 
@@ -850,12 +853,7 @@ def emit_swig(bundle):
         out.append(f"    {cls.name}();")
         for field in cls.fields:
             out.append(f"    {field_type(field)} {field.name}() const;")
-        for method in cls.methods:
-            params = ", ".join(f"{param_type(p)} {p.name}" for p in method.params)
-            if method.static:
-                out.append(f"    static {result_type(method.result)} {method.name}({params});")
-            else:
-                out.append(f"    {result_type(method.result)} {method.name}({params}) const;")
+        out += [method_declaration(method) for method in cls.methods]
         out += SWIG_REFLECTIVE
         out += ["};", ""]
     out += [f"}} // namespace {ns}", "", "#ifndef SWIGIMPORTED"]

@@ -1,6 +1,8 @@
 """What the tests know of the module _Veldrun_d: its classes in method-table
 order, their fields, bases and create functions, and the list functions."""
 
+import unittest
+
 # (class, field, field type as the getter documents it), in method-table order.
 CLASSES = [
     ("Output", None, None),
@@ -100,3 +102,11 @@ def method_table():
     for name in sorted(NAMES, key=str.encode):
         names += [list_function(name, suffix) for suffix, _ in LIST_FUNCTIONS]
     return names
+
+
+class SignalTestCase(unittest.TestCase):
+    def assertFails(self, error, message, fn, *args):
+        """fn(*args) raises error with exactly that message."""
+        with self.assertRaises(error) as caught:
+            fn(*args)
+        self.assertEqual(str(caught.exception), message)

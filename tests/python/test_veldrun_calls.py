@@ -7,7 +7,7 @@ import TambleCore as T
 import Veldrun_d as V
 import _Veldrun_d as W
 
-from signals import BASE, CREATE, FIELD_MODELS, FIELDS, INPUTS, NAMES, OUTPUTS
+from signals import SignalTestCase, BASE, CREATE, FIELD_MODELS, FIELDS, INPUTS, NAMES, OUTPUTS
 
 REGISTRY = T.Registry()
 
@@ -26,12 +26,7 @@ def arguments(op, receiver):
             "extractEntriesTo": (receiver, T.EntryVector())}[op]
 
 
-class ErrorShapeTest(unittest.TestCase):
-    def assertFails(self, error, message, fn, *args):
-        with self.assertRaises(error) as caught:
-            fn(*args)
-        self.assertEqual(str(caught.exception), message)
-
+class ErrorShapeTest(SignalTestCase):
     def test_receiver_none_or_foreign_is_refused_as_argument_one(self):
         foreign = T.Any(1)
         for name in NAMES:

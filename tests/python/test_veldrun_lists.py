@@ -7,7 +7,7 @@ import Veldrun_d as V
 import _Veldrun_d as W
 from ProbeWrap import tamble_use_count
 
-from signals import BASE, NAMES, list_type
+from signals import SignalTestCase, BASE, NAMES, list_type
 
 
 def new(name):
@@ -18,12 +18,7 @@ def make_list(name, count):
     return getattr(V, list_type(name))([new(name) for _ in range(count)])
 
 
-class ListTest(unittest.TestCase):
-    def assertFails(self, error, message, fn, *args):
-        with self.assertRaises(error) as caught:
-            fn(*args)
-        self.assertEqual(str(caught.exception), message)
-
+class ListTest(SignalTestCase):
     def test_elements_come_back_in_their_class_and_none_as_none(self):
         for name in NAMES:
             with self.subTest(name=name):
