@@ -300,6 +300,37 @@ TEST_F(ModelEval, ReportsNameTheDocumentOfTheAssignmentsModel) {
                                      at(RuntimeError::DivisionByZero, divisor(inLoose), "")}));
 }
 
+TEST_F(ModelEval, RegistryAndTreeChangesBetweenEvaluationsAreSeen) {
+    // Keys and factories are looked up once per evaluation, not once for good.
+    ModelDeclPtr robot = t.model(doc, "Robot");
+    ModelDeclPtr tool = t.model(doc, "Tool");
+    MethodDeclPtr make = t.staticMethod(tool, "make", tool);
+    t.field(robot, "tool", tool, t.staticCall(make, {}));
+    t.field(robot, "spare", tool);
+    t.field(robot, "again", tool, t.staticCall(make, {}));
+    t.sortInDeclarationOrder(robot);
+
+    ObjectPtr first = evalModel(robot);
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(first->getDynamic("tool").isUndefined());
+    EXPECT_EQ(reporter->getErrorCount(), 2u);
+    EXPECT_EQ(child(first, "spare")->getTypeList().size(), 1u); // a plain Object
+
+    context->registerStaticMethod("Plant::Tool::make", freshObject);
+    context->registerFactory("Plant::Tool", [] { return ObjectPtr(std::make_shared<Object>("made")); });
+    ObjectPtr second = evalModel(robot);
+    ASSERT_TRUE(second);
+    EXPECT_TRUE(second->getDynamic("tool").isObject());
+    EXPECT_EQ(child(second, "spare")->getName(), "made"); // by the factory, which named it
+    EXPECT_EQ(reporter->getErrorCount(), 2u);
+
+    // The static-method key follows a namespace added in between.
+    doc->appendToNamespace("Works");
+    ObjectPtr third = evalModel(robot);
+    EXPECT_TRUE(third->getDynamic("tool").isUndefined());
+    EXPECT_EQ(reporter->getErrorCount(), 4u);
+}
+
 // ---- the Probe bundle ----
 
 class ProbeModelEval : public ModelEval {

@@ -395,9 +395,11 @@ TEST_F(ExprEval, StaticCallPassesItsArgumentsInOrder) {
     DocPtr tools = t.document("Shop::Tools");
     ModelDeclPtr util = t.model(tools, "Util");
     MethodDeclPtr count = t.staticMethod(util, "count", t.intType(), {t.realType(), t.stringType()});
+    CallPtr call = t.staticCall(count, {t.realLit("1.5"), t.stringLit("x")});
+    EXPECT_TRUE(eval(call).isUndefined()); // not registered yet
     context->registerStaticMethod("Shop::Tools::Util::count", recordArguments);
 
-    EXPECT_EQ(eval(t.staticCall(count, {t.realLit("1.5"), t.stringLit("x")})), Any(int64_t{7}));
+    EXPECT_EQ(eval(call), Any(int64_t{7}));
     ASSERT_EQ(calls().size(), 1u);
     EXPECT_EQ(calls()[0], Any(std::vector<Any>{Any(1.5), Any::fromString("x")}));
 }

@@ -14,6 +14,7 @@
 #include <stack>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace Tamble {
@@ -52,6 +53,8 @@ public:
     ObjectPtr createInstance(const ModelDeclPtr& model, ObjectPtr owner);
 
 private:
+    friend class Evaluator;
+
     void visitConstant(const ConstantPtr& node) override;
     void visitCall(const CallPtr& node) override;
     void visitMemberAccess(const MemberAccessPtr& node) override;
@@ -63,20 +66,32 @@ private:
     std::optional<FactoryMethod> lookupExternalFactoryMethod(const ModelDeclPtr& model);
     void addReflectionData(const Any& value, const TypePtr& type);
 
-    // Evaluates a child and takes its value off the stack. False when the
-    // expression is aborted: by the child, or because the child is missing or
-    // yielded no value (neither of which is reported).
-    bool evaluate(const ExprPtr& expression, Any& value);
+    // The visit of the expression's kind, as accept would call it.
+    void dispatch(const ExprPtr& expression);
+    // Evaluates a child, whose value is then on top of the stack. False when
+    // the expression is aborted: by the child, or because the child is missing
+    // or yielded no value (neither of which is reported).
+    bool evaluate(const ExprPtr& expression);
+    Any pop();
     void visitNumber(const ConstantPtr& node, const Token& token);
     void visitName(const ConstantPtr& node, const Token& token);
     // A document-level variable's value, evaluated in place; `at` is where
     // a name without a value is reported.
-    void evaluateGlobal(const VarDeclPtr& variable, const Token& at);
+    void evaluateGlobal(const VarDeclaration& variable, const Token& at);
     // Reports the code at the token and aborts the expression.
     void report(error_code_t code, const Token& at);
     void abort() { m_abort = true; }
 
-    std::stack<Any> m_stack;
+    // While on, the registry keys of methods and operators and the factory
+    // of each model are computed once per node and kept; turning it off
+    // forgets them. The model evaluator keeps them for one evaluation, during
+    // which neither the tree nor the registry changes.
+    void keepLookups(bool keep);
+    template <class T, class Make>
+    std::string keyOf(const std::shared_ptr<T>& node, Make make);
+
+    // On a vector: pushes and pops are the hot path of every evaluation.
+    std::stack<Any, std::vector<Any>> m_stack;
     ObjectPtr m_this;
     std::shared_ptr<EvaluatorContext> m_context;
     std::unordered_map<ModelDeclPtr, ObjectPtr> m_singletons;
@@ -86,6 +101,11 @@ private:
     // Globals whose values are being evaluated, so that one reached again
     // through its own value is reported instead of recursing without end.
     std::vector<const VarDeclaration*> m_globals_in_progress;
+    // Kept lookups by node identity; each entry holds its node, so that the
+    // address cannot be reused while it is kept.
+    bool m_keep_lookups = false;
+    std::unordered_map<const Node*, std::pair<NodePtr, std::string>> m_keys;
+    std::unordered_map<const Node*, std::pair<NodePtr, std::optional<FactoryMethod>>> m_factories;
 };
 
 } // namespace Tamble::Core

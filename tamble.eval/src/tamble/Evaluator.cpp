@@ -5,6 +5,7 @@
 #include <tamble/ExpressionEvaluator.h>
 #include <tamble/ModelDeclaration.h>
 #include <tamble/SortedAssignment.h>
+#include <tamble/VarAssignment.h>
 #include <tamble/VarDeclaration.h>
 
 #include <spdlog/spdlog.h>
@@ -38,6 +39,24 @@ ModelDeclPtr findTypeOfMember(const ObjectPtr& object, const std::string& name) 
     return nullptr;
 }
 
+// What SortedAssignment::resolveName gives for a path segment, read without
+// asking the node for a shared pointer to itself: it is read for every
+// segment of every path.
+std::string segmentName(const NodePtr& segment) {
+    if (segment && segment->isVarDeclaration())
+        return static_cast<const VarDeclaration&>(*segment).getName();
+    return SortedAssignment::resolveName(segment);
+}
+
+// The model in which an assignment's source declaration or assignment stands.
+ModelDeclPtr owningModelOf(const NodePtr& source) {
+    if (source && source->isVarDeclaration())
+        return static_cast<const VarDeclaration&>(*source).getOwningModel();
+    if (source && source->isVarAssignment())
+        return static_cast<const VarAssignment&>(*source).getOwningModel();
+    return nullptr;
+}
+
 // Whether `object` is `target` or one of its owners: such an object must not
 // become owned by `target`, for an owner chain that comes round again never
 // ends for whoever walks it up.
@@ -47,6 +66,19 @@ bool ownsOrIs(const Object* object, const ObjectPtr& target) {
             return true;
     return false;
 }
+
+// Runs a function when the scope ends, also when an exception leaves it.
+template <class F>
+class AtScopeExit {
+public:
+    explicit AtScopeExit(F f) : m_f(std::move(f)) {}
+    ~AtScopeExit() { m_f(); }
+    AtScopeExit(const AtScopeExit&) = delete;
+    AtScopeExit& operator=(const AtScopeExit&) = delete;
+
+private:
+    F m_f;
+};
 
 } // namespace
 
@@ -64,6 +96,11 @@ ObjectPtr Evaluator::evalModel(const ModelDeclPtr& model_decl) {
     // earlier evaluation.
     m_expr_evaluator->setCurrentDocument(model_decl->getOwningDocument());
 
+    // Neither the tree nor the registry changes while one model is
+    // evaluated, so its keys and factories are looked up once.
+    m_expr_evaluator->keepLookups(true);
+    AtScopeExit forget([this] { m_expr_evaluator->keepLookups(false); });
+
     ObjectPtr root = m_expr_evaluator->createInstance(model_decl, nullptr);
     root->setName(model_decl->getName());
 
@@ -76,7 +113,7 @@ ObjectPtr Evaluator::evalModel(const ModelDeclPtr& model_decl) {
         if (!self)
             return nullptr;
         m_expr_evaluator->setThis(self);
-        if (ModelDeclPtr source = assignment->getOwningModel())
+        if (ModelDeclPtr source = owningModelOf(assignment->getSource()))
             m_expr_evaluator->setCurrentDocument(source->getOwningDocument());
 
         const std::vector<NodePtr>& targetPath = assignment->getTargetPath();
@@ -96,7 +133,7 @@ ObjectPtr Evaluator::evalModel(const ModelDeclPtr& model_decl) {
                 value = Any::fromObject(m_expr_evaluator->createInstance(model, target));
         }
 
-        std::string name = SortedAssignment::resolveName(field);
+        std::string name = segmentName(field);
         if (value.isObject())
             adopt(value.asObject(), target, name);
         if (value.isUndefined()) {
@@ -135,7 +172,7 @@ ObjectPtr Evaluator::getOrCreateTargetInstance(const ObjectPtr& object, const st
 
     size_t end = target.size() > offset ? target.size() - offset : 0;
     for (size_t i = 1; i < end; ++i) {
-        std::string segment = SortedAssignment::resolveName(target[i]);
+        std::string segment = segmentName(target[i]);
         Any value = current->getDynamic(segment);
         if (!value.isUndefined()) {
             current = objectOf(value);
@@ -152,7 +189,7 @@ ObjectPtr Evaluator::getOrCreateTargetInstance(const ObjectPtr& object, const st
             // Named by the walk's dotted path, built only when something is made.
             std::string name = startModel ? startModel->getName() : std::string();
             for (size_t k = 1; k <= i; ++k)
-                name += "." + SortedAssignment::resolveName(target[k]);
+                name += "." + segmentName(target[k]);
             child->setName(name);
         }
         current->setDynamic(segment, Any::fromObject(child));

@@ -38,6 +38,8 @@ std::optional<PrimitiveTypeType> primitiveTypeOf(const ExprPtr& expression) {
     return static_cast<const PrimitiveType&>(*type).getTypeType();
 }
 
+bool isThis(const std::string& lexeme) { return lexeme.size() == 4 && lexeme.compare(0, 4, "this", 4) == 0; }
+
 // Marks a global as being evaluated for as long as it lives.
 class GlobalInProgress {
 public:
@@ -65,38 +67,91 @@ Any ExpressionEvaluator::evalDynamic(const ExprPtr& expression) {
     // Left over only when a conversion failure threw out of the last one.
     while (!m_stack.empty())
         m_stack.pop();
-    Any value;
-    if (!evaluate(expression, value))
+    if (!evaluate(expression))
         return Any();
-    return value;
+    return pop();
 }
 
 void ExpressionEvaluator::setThis(const ObjectPtr& object) { m_this = object; }
 
 void ExpressionEvaluator::setCurrentDocument(const DocPtr& document) { m_current_document = document; }
 
-bool ExpressionEvaluator::evaluate(const ExprPtr& expression, Any& value) {
+bool ExpressionEvaluator::evaluate(const ExprPtr& expression) {
     if (!expression) {
         abort();
         return false;
     }
     size_t depth = m_stack.size();
-    expression->accept(*this);
+    dispatch(expression);
     if (m_abort)
         return false;
     if (m_stack.size() <= depth) {
         abort();
         return false;
     }
-    value = std::move(m_stack.top());
-    m_stack.pop();
     return true;
+}
+
+Any ExpressionEvaluator::pop() {
+    Any value(std::move(m_stack.top()));
+    m_stack.pop();
+    return value;
+}
+
+void ExpressionEvaluator::dispatch(const ExprPtr& expression) {
+    // Every kind the evaluator visits is called directly: accept would first
+    // ask the node for a shared pointer to itself, a weak-pointer lock per
+    // node visited. Other kinds go through accept.
+    switch (expression->getNodeType()) {
+    case NodeType::Constant:
+        visitConstant(std::static_pointer_cast<Constant>(expression));
+        return;
+    case NodeType::Call:
+        visitCall(std::static_pointer_cast<Call>(expression));
+        return;
+    case NodeType::MemberAccess:
+        visitMemberAccess(std::static_pointer_cast<MemberAccess>(expression));
+        return;
+    case NodeType::Array:
+        visitArray(std::static_pointer_cast<Array>(expression));
+        return;
+    case NodeType::Unary:
+        visitUnary(std::static_pointer_cast<Unary>(expression));
+        return;
+    case NodeType::BinaryOp:
+        visitBinaryOp(std::static_pointer_cast<BinaryOp>(expression));
+        return;
+    case NodeType::Indexing:
+        visitIndexing(std::static_pointer_cast<Indexing>(expression));
+        return;
+    default:
+        expression->accept(*this);
+        return;
+    }
 }
 
 void ExpressionEvaluator::report(error_code_t code, const Token& at) {
     std::string source = m_current_document ? m_current_document->getSourceId() : std::string();
     m_error_reporter->reportError(Tamble::Error::create(code, at.line, at.column, source));
     abort();
+}
+
+void ExpressionEvaluator::keepLookups(bool keep) {
+    m_keep_lookups = keep;
+    if (!keep) {
+        m_keys.clear();
+        m_factories.clear();
+    }
+}
+
+template <class T, class Make>
+std::string ExpressionEvaluator::keyOf(const std::shared_ptr<T>& node, Make make) {
+    if (!m_keep_lookups)
+        return make();
+    auto kept = m_keys.find(node.get());
+    if (kept == m_keys.end())
+        kept = m_keys.emplace(node.get(), std::make_pair(NodePtr(node), make())).first;
+    return kept->second.second;
 }
 
 // ---- literals and names ----
@@ -156,21 +211,21 @@ void ExpressionEvaluator::visitNumber(const ConstantPtr& node, const Token& toke
 
 void ExpressionEvaluator::visitName(const ConstantPtr& node, const Token& token) {
     TypePtr type = node->getType();
-    if (token.lexeme == "this" || (type && type->isMethodDeclaration())) {
+    if (isThis(token.lexeme) || (type && type->isMethodDeclaration())) {
         // The bare name of a method stands for the object it is called on.
         m_stack.push(Any::fromObject(m_this));
         return;
     }
     NodePtr bound = node->getBoundNode();
     if (bound && bound->isVarDeclaration()) {
-        VarDeclPtr variable = bound->asVarDeclaration();
-        if (!variable->getOwningModel()) {
+        const auto& variable = static_cast<const VarDeclaration&>(*bound);
+        if (!variable.getOwningModel()) {
             evaluateGlobal(variable, token);
             return;
         }
     }
     if (bound && bound->isModelDeclaration()) {
-        ModelDeclPtr model = bound->asModelDeclaration();
+        auto model = std::static_pointer_cast<ModelDeclaration>(bound);
         if (model->isConst()) {
             m_stack.push(Any::fromObject(createInstance(model, nullptr)));
             return;
@@ -184,9 +239,9 @@ void ExpressionEvaluator::visitName(const ConstantPtr& node, const Token& token)
     m_stack.push(std::move(value));
 }
 
-void ExpressionEvaluator::evaluateGlobal(const VarDeclPtr& variable, const Token& at) {
-    const VarDeclaration* global = variable.get();
-    ExprPtr value = variable->getValue();
+void ExpressionEvaluator::evaluateGlobal(const VarDeclaration& variable, const Token& at) {
+    const VarDeclaration* global = &variable;
+    ExprPtr value = variable.getValue();
     bool inProgress =
         std::find(m_globals_in_progress.begin(), m_globals_in_progress.end(), global) != m_globals_in_progress.end();
     if (!value || inProgress) {
@@ -195,7 +250,7 @@ void ExpressionEvaluator::evaluateGlobal(const VarDeclPtr& variable, const Token
     }
     GlobalInProgress guard(m_globals_in_progress, global);
     // The global's value is this node's value.
-    value->accept(*this);
+    dispatch(value);
 }
 
 // ---- calls and members ----
@@ -204,10 +259,9 @@ void ExpressionEvaluator::visitCall(const CallPtr& node) {
     std::vector<Any> arguments;
     arguments.reserve(node->getArguments().size());
     for (const ExprPtr& argument : node->getArguments()) {
-        Any value;
-        if (!evaluate(argument, value))
+        if (!evaluate(argument))
             return;
-        arguments.push_back(std::move(value));
+        arguments.push_back(pop());
     }
 
     MethodDeclPtr method = node->getMethod();
@@ -225,13 +279,12 @@ void ExpressionEvaluator::visitCall(const CallPtr& node) {
             return;
         }
         // The receiver only names the method; it is not evaluated.
-        result = m_context->callStaticMethod(owner->getNameWithNamespace("::") + "::" + method->getName(),
-                                             std::move(arguments));
+        std::string key = keyOf(method, [&] { return owner->getNameWithNamespace("::") + "::" + method->getName(); });
+        result = m_context->callStaticMethod(std::move(key), std::move(arguments));
     } else {
-        Any value;
-        if (!evaluate(receiver, value))
+        if (!evaluate(receiver))
             return;
-        result = objectOf(value)->callDynamic(method->getName(), arguments);
+        result = objectOf(pop())->callDynamic(method->getName(), arguments);
     }
 
     if (result.isUndefined()) {
@@ -249,14 +302,13 @@ void ExpressionEvaluator::visitMemberAccess(const MemberAccessPtr& node) {
         return;
     }
     if (member->isMethodDeclaration()) {
-        // The receiver's value is the object the method is called on.
-        Any receiver;
-        if (evaluate(node->getReceiver(), receiver))
-            m_stack.push(std::move(receiver));
+        // The receiver's value, left on the stack, is the object the method
+        // is called on.
+        evaluate(node->getReceiver());
         return;
     }
     if (member->isModelDeclaration()) {
-        ModelDeclPtr model = member->asModelDeclaration();
+        auto model = std::static_pointer_cast<ModelDeclaration>(member);
         if (!model->isConst()) {
             SPDLOG_ERROR("Member access with non-const model member not supported");
             abort();
@@ -269,15 +321,14 @@ void ExpressionEvaluator::visitMemberAccess(const MemberAccessPtr& node) {
         abort();
         return;
     }
-    VarDeclPtr variable = member->asVarDeclaration();
-    if (!variable->getOwningModel()) {
+    const auto& variable = static_cast<const VarDeclaration&>(*member);
+    if (!variable.getOwningModel()) {
         evaluateGlobal(variable, node->getLastToken());
         return;
     }
-    Any receiver;
-    if (!evaluate(node->getReceiver(), receiver))
+    if (!evaluate(node->getReceiver()))
         return;
-    Any value = objectOf(receiver)->getDynamic(variable->getName());
+    Any value = objectOf(pop())->getDynamic(variable.getName());
     if (value.isUndefined()) {
         report(RuntimeError::NotInstantiated, node->getLastToken());
         return;
@@ -291,22 +342,21 @@ void ExpressionEvaluator::visitArray(const ArrayPtr& node) {
     std::vector<Any> elements;
     elements.reserve(node->getElements().size());
     for (const ExprPtr& element : node->getElements()) {
-        Any value;
-        if (!evaluate(element, value))
+        if (!evaluate(element))
             return;
-        elements.push_back(std::move(value));
+        elements.push_back(pop());
     }
     m_stack.push(Any(std::move(elements)));
 }
 
 void ExpressionEvaluator::visitIndexing(const IndexingPtr& node) {
-    Any receiver;
-    if (!evaluate(node->getReceiver(), receiver))
+    if (!evaluate(node->getReceiver()))
         return;
+    Any receiver = pop();
     ExprPtr indexExpression = node->getIndex();
-    Any index;
-    if (!evaluate(indexExpression, index))
+    if (!evaluate(indexExpression))
         return;
+    Any index = pop();
     if (!receiver.isArray() || !index.isInt()) {
         abort();
         return;
@@ -325,9 +375,9 @@ void ExpressionEvaluator::visitIndexing(const IndexingPtr& node) {
 
 void ExpressionEvaluator::visitUnary(const UnaryPtr& node) {
     ExprPtr operandExpression = node->getOperand();
-    Any operand;
-    if (!evaluate(operandExpression, operand))
+    if (!evaluate(operandExpression))
         return;
+    Any operand = pop();
     if (std::optional<PrimitiveTypeType> type = primitiveTypeOf(operandExpression)) {
         Any result;
         if (primitiveNegate(*type, operand, result) != ArithmeticOutcome::Value) {
@@ -342,7 +392,7 @@ void ExpressionEvaluator::visitUnary(const UnaryPtr& node) {
         abort();
         return;
     }
-    Any result = m_context->callUnaryOperator(overload->toKey(), std::move(operand));
+    Any result = m_context->callUnaryOperator(keyOf(overload, [&] { return overload->toKey(); }), std::move(operand));
     if (result.isUndefined()) {
         report(RuntimeError::MissingImplementation, node->getOperatorToken());
         return;
@@ -354,12 +404,12 @@ void ExpressionEvaluator::visitUnary(const UnaryPtr& node) {
 void ExpressionEvaluator::visitBinaryOp(const BinaryOpPtr& node) {
     ExprPtr lhsExpression = node->getLhs();
     ExprPtr rhsExpression = node->getRhs();
-    Any lhs;
-    if (!evaluate(lhsExpression, lhs))
+    if (!evaluate(lhsExpression))
         return;
-    Any rhs;
-    if (!evaluate(rhsExpression, rhs))
+    Any lhs = pop();
+    if (!evaluate(rhsExpression))
         return;
+    Any rhs = pop();
 
     std::optional<PrimitiveTypeType> leftType = primitiveTypeOf(lhsExpression);
     std::optional<PrimitiveTypeType> rightType = primitiveTypeOf(rhsExpression);
@@ -382,7 +432,8 @@ void ExpressionEvaluator::visitBinaryOp(const BinaryOpPtr& node) {
         abort();
         return;
     }
-    Any result = m_context->callBinaryOperator(overload->toKey(), std::move(lhs), std::move(rhs));
+    Any result = m_context->callBinaryOperator(keyOf(overload, [&] { return overload->toKey(); }), std::move(lhs),
+                                               std::move(rhs));
     if (result.isUndefined()) {
         report(RuntimeError::MissingImplementation, node->getOperatorToken());
         return;
@@ -402,16 +453,23 @@ void ExpressionEvaluator::addReflectionData(const Any& value, const TypePtr& typ
 }
 
 std::optional<FactoryMethod> ExpressionEvaluator::lookupExternalFactoryMethod(const ModelDeclPtr& model) {
+    if (m_keep_lookups) {
+        auto kept = m_factories.find(model.get());
+        if (kept != m_factories.end())
+            return kept->second.second;
+    }
+    std::optional<FactoryMethod> found;
     // A base that comes round again ends the search.
     std::vector<const ModelDeclaration*> seen;
-    for (ModelDeclPtr level = model; level; level = level->getExtends()) {
+    for (ModelDeclPtr level = model; level && !found; level = level->getExtends()) {
         if (std::find(seen.begin(), seen.end(), level.get()) != seen.end())
             break;
         seen.push_back(level.get());
-        if (std::optional<FactoryMethod> factory = m_context->lookup(level->getNameWithNamespace("::")))
-            return factory;
+        found = m_context->lookup(level->getNameWithNamespace("::"));
     }
-    return std::nullopt;
+    if (m_keep_lookups)
+        m_factories.emplace(model.get(), std::make_pair(NodePtr(model), found));
+    return found;
 }
 
 ObjectPtr ExpressionEvaluator::createInstance(const ModelDeclPtr& model, ObjectPtr owner) {

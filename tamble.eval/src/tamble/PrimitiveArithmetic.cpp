@@ -15,16 +15,16 @@ uint64_t bitsOf(int64_t value) { return static_cast<uint64_t>(value); }
 
 ArithmeticOutcome primitiveBinary(const std::string& op, PrimitiveTypeType leftType, PrimitiveTypeType rightType,
                                   const Any& lhs, const Any& rhs, Any& result) {
-    if (op == "/") {
+    char symbol = op.size() == 1 ? op[0] : '\0';
+    if (symbol == '/') {
         double divisor = rhs.asReal();
         if (divisor == 0.0)
             return ArithmeticOutcome::DivisionByZero;
         result = Any(lhs.asReal() / divisor);
         return ArithmeticOutcome::Value;
     }
-    if (op != "+" && op != "-" && op != "*")
+    if (symbol != '+' && symbol != '-' && symbol != '*')
         return ArithmeticOutcome::Unsupported;
-    char symbol = op[0];
     if (leftType == PrimitiveTypeType::Int && rightType == PrimitiveTypeType::Int) {
         uint64_t a = bitsOf(lhs.asInt());
         uint64_t b = bitsOf(rhs.asInt());
