@@ -257,11 +257,17 @@ TEST_F(ModelEval, PathThroughAFieldWithoutModelTypeEndsTheEvaluation) {
         std::string what;
         SortedAssignmentPtr step;
     };
-    const std::vector<Case> cases = {
+    std::vector<Case> cases = {
         {"target", SortedAssignment::create({}, {robot, label, length}, 0, 0, 0, true, t.realLit("2"), length)},
         {"this", SortedAssignment::create({robot, label}, {robot, speed}, 0, 0, 0, true, t.realLit("2"), speed)},
         {"empty target", SortedAssignment::create({}, {}, 0, 0, 0, true, t.realLit("2"), speed)},
     };
+    // A base chain that comes round again ends the search for the field.
+    ModelDeclPtr loop = t.model(doc, "Loop", robot);
+    robot->setExtends(loop);
+    SortedAssignmentPtr throughLoop =
+        SortedAssignment::create({}, {robot, length, length}, 0, 0, 0, true, t.realLit("2"), length);
+    cases.push_back({"base chain", throughLoop});
     for (const Case& c : cases) {
         t.setSort(robot, {first, c.step});
         LogCapture log;

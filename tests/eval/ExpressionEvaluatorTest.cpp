@@ -58,6 +58,12 @@ Any recordOperands(Any lhs, Any rhs) {
 Any nothing(std::vector<Any>) { return Any(); }
 Any freshObject(std::vector<Any>) { return Any::fromObject(std::make_shared<Object>()); }
 Any firstArgument(std::vector<Any> args) { return args.at(0); }
+// An Object value whose pointer was moved away: still of kind Object.
+Any hollowObject(std::vector<Any>) {
+    Any full = Any::fromObject(std::make_shared<Object>());
+    Any taken = std::move(full);
+    return full;
+}
 
 // A node kind the host may define for itself; the evaluator visits nothing
 // for it, so it yields no value.
@@ -413,6 +419,9 @@ TEST_F(ExprEval, CallWithoutResultIsAMissingImplementation) {
     thisWith({{"util", Any::fromObject(std::make_shared<Object>())}});
     TambleTest::LogCapture log;
 
+    CallPtr withoutReceiver = Call::create(nullptr, {});
+    withoutReceiver->setMethod(unregistered);
+    withoutReceiver->setLastToken(t.token(TokenType::RightParen, ")"));
     std::vector<CallPtr> failing = {
         t.staticCall(unregistered, {}),
         t.staticCall(empty, {}),
@@ -423,6 +432,9 @@ TEST_F(ExprEval, CallWithoutResultIsAMissingImplementation) {
         EXPECT_TRUE(eval(call).isUndefined());
         expected.push_back(at(RuntimeError::MissingImplementation, call->getReceiver()->getLastToken()));
     }
+    // A call node that lacks its receiver is reported at its own last token.
+    EXPECT_TRUE(eval(withoutReceiver).isUndefined());
+    expected.push_back(at(RuntimeError::MissingImplementation, withoutReceiver->getLastToken()));
     EXPECT_EQ(reported(*reporter), expected);
     ASSERT_EQ(log.at(spdlog::level::err).size(), 1u);
     EXPECT_EQ(log.at(spdlog::level::err)[0].text, "member was not found and will return Any::Undefined");
@@ -478,6 +490,21 @@ TEST_F(ExprEval, AbortedArgumentEndsTheCallBeforeItIsMade) {
     EXPECT_TRUE(eval(t.staticCall(count, {t.realLit("1"), t.binary(t.intLit("1"), "/", divisor)})).isUndefined());
     EXPECT_TRUE(calls().empty());
     EXPECT_EQ(reported(*reporter), (std::vector<Reported>{at(RuntimeError::DivisionByZero, divisor->getFirstToken())}));
+}
+
+TEST_F(ExprEval, ObjectValueWithoutItsObjectIsNotAnObject) {
+    ModelDeclPtr util = t.model(doc, "Util");
+    ModelDeclPtr part = t.model(doc, "Part");
+    VarDeclPtr size = t.field(part, "size", t.realType());
+    MethodDeclPtr hollow = t.staticMethod(util, "hollow", part);
+    MethodDeclPtr grow = t.method(part, "grow", part);
+    context->registerStaticMethod("Shop::Util::hollow", hollowObject);
+
+    Any value = eval(t.staticCall(hollow, {}));
+    EXPECT_TRUE(value.isObject());
+    EXPECT_EQ(messageOf([&] { eval(t.member(t.staticCall(hollow, {}), size)); }), "Any does not represent an Object");
+    EXPECT_EQ(messageOf([&] { eval(t.memberCall(t.staticCall(hollow, {}), grow, {})); }),
+              "Any does not represent an Object");
 }
 
 // ---- arrays ----
@@ -582,6 +609,16 @@ TEST_F(ProbeEval, CreateInstanceUsesTheNearestRegisteredFactory) {
     EXPECT_EQ(plain->getType(), loose);
     EXPECT_EQ(plain->getOwner(), nullptr);
     EXPECT_NE(ev.createInstance(loose, nullptr), plain); // not constant: a new one each time
+    EXPECT_EQ(ev.createInstance(nullptr, owner), nullptr);
+}
+
+TEST_F(ProbeEval, BaseChainThatComesRoundAgainEndsTheFactorySearch) {
+    ModelDeclPtr first = t.model(doc, "First");
+    ModelDeclPtr second = t.model(doc, "Second", first);
+    first->setExtends(second);
+    ObjectPtr made = keep(ev.createInstance(first, nullptr));
+    EXPECT_EQ(made->getTypeList(), std::vector<std::string>{"Tamble::Core::Object"});
+    EXPECT_EQ(made->getType(), first);
 }
 
 TEST_F(ProbeEval, StaticAndMemberMethodsAndOperatorsReachTheBundle) {
