@@ -1,6 +1,8 @@
 #include <tamble/Any.h>
 #include <tamble/Object.h>
 
+#include "support/ThrownMessage.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -22,14 +24,7 @@ std::string printed(const Any& value) {
     return os.str();
 }
 
-std::string messageOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const std::runtime_error& e) {
-        return e.what();
-    }
-    return "<no exception>";
-}
+using TambleTest::messageOf;
 
 Any objectValue() { return Any(std::make_shared<Object>()); }
 

@@ -1,6 +1,7 @@
 #include <tamble/Object.h>
 
 #include "support/LogCapture.h"
+#include "support/ThrownMessage.h"
 
 #include <gtest/gtest.h>
 
@@ -27,14 +28,7 @@ struct Recorder : Object {
 
 struct Other : Object {};
 
-std::string messageOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const std::runtime_error& e) {
-        return e.what();
-    }
-    return "<no exception>";
-}
+using TambleTest::messageOf;
 
 std::vector<std::string> names(const std::vector<std::pair<std::string, Any>>& entries) {
     std::vector<std::string> out;

@@ -1,6 +1,7 @@
 #pragma once
 
 // The node headers come along, so that tests can state trees directly.
+#include "support/ThrownMessage.h"
 #include "support/TreeBuilder.h"
 
 #include <tamble/Any.h>
@@ -32,7 +33,6 @@
 #include <memory>
 #include <ostream>
 #include <set>
-#include <stdexcept>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -69,14 +69,7 @@ inline std::vector<Reported> reported(const Tamble::ErrorReporter& reporter) {
     return out;
 }
 
-inline std::string messageOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const std::runtime_error& e) {
-        return e.what();
-    }
-    return "<no exception>";
-}
+using TambleTest::messageOf;
 
 // Evaluated trees are owner cycles (a child holds its owner, the owner holds
 // the child). Tests cut every downward link once done, so that the sanitizer

@@ -10,11 +10,10 @@
 #include <ProbeBase/Thing.h>
 
 #include "ProbeLog.h"
+#include "support/ThrownMessage.h"
 
 #include <tamble/Any.h>
 
-#include <functional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -25,14 +24,7 @@ using Tamble::Core::ObjectPtr;
 
 inline Any obj(ObjectPtr object) { return Any::fromObject(std::move(object)); }
 
-inline std::string messageOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const std::runtime_error& e) {
-        return e.what();
-    }
-    return "<no exception>";
-}
+using TambleTest::messageOf;
 
 inline std::vector<std::string> namesOf(const std::vector<std::pair<std::string, Any>>& entries) {
     std::vector<std::string> names;
