@@ -1,4 +1,4 @@
-#include "PhysicsFixtures.h"
+#include "support/ModelShape.h"
 
 #include <Math/Matrix3x3.h>
 #include <Math/Quat.h>
@@ -29,7 +29,7 @@
 
 #include <random>
 
-using namespace PhysicsTest;
+using namespace TambleTest;
 
 namespace {
 

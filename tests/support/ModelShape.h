@@ -1,9 +1,9 @@
 #pragma once
 
-// Helpers shared by the physics bundle tests: a registry filled by the
-// entry points under test, objects whose hooks record the order in which
-// they ran, and a checker for the shape of one class (type list, entries,
-// object fields and initialisation order).
+// Helpers shared by the bundle tests: a registry filled by the entry points
+// under test, objects whose hooks record the order in which they ran, and a
+// checker for the shape of one class (type list, entries, object fields and
+// initialisation order).
 
 #include "support/LogCapture.h"
 
@@ -24,10 +24,9 @@
 #include <utility>
 #include <vector>
 
-namespace PhysicsTest {
+namespace TambleTest {
 
 using Tamble::Core::Any;
-using TambleTest::messageOf;
 using Tamble::Core::EvaluatorContext;
 using Tamble::Core::Object;
 using Tamble::Core::ObjectPtr;
@@ -182,4 +181,4 @@ inline void expectNoMemberMethods(void (*entryPoint)(void*)) {
     }
 }
 
-} // namespace PhysicsTest
+} // namespace TambleTest
