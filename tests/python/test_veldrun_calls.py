@@ -114,6 +114,12 @@ class ErrorShapeTest(SignalTestCase):
         empty = W.Vec3OutputSignal_create(None, None)
         self.assertIsNone(empty.value())
         self.assertIsNone(empty.source())
+        vec = REGISTRY.callStatic("Math::Vec3::fromXYZ", [T.Any(1.0), T.Any(2.0), T.Any(3.0)])
+        empty.setDynamic("value", vec)
+        bare = empty.value()  # a Math::Vec3 pointer object: no Python class for it here
+        made = W.Vec3OutputSignal_create(bare, V.HingeAngleOutput())
+        self.assertEqual(made.getDynamic("value"), vec)
+        bare.disown()  # nothing here can release a Math::Vec3 holder
 
     def test_operation_errors_become_python_exceptions(self):
         signal = W.RealInputSignal_create(1.5, None)
