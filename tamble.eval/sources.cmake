@@ -1,1 +1,6 @@
-# Sources of this component are added here as they come.
+target_sources(tamble PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/src/tamble/NumberLiteral.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/tamble/PrimitiveArithmetic.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/tamble/ObjectValue.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/tamble/ExpressionEvaluator.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/tamble/Evaluator.cpp)

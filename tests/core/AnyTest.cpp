@@ -1,6 +1,8 @@
 #include <tamble/Any.h>
 #include <tamble/Object.h>
 
+#include "support/Messages.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,6 +13,7 @@
 #include <type_traits>
 
 using Tamble::Core::Any;
+using TambleTest::messageOf;
 using Tamble::Core::AnyType;
 using Tamble::Core::Object;
 
@@ -20,15 +23,6 @@ std::string printed(const Any& value) {
     std::ostringstream os;
     os << value;
     return os.str();
-}
-
-std::string messageOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const std::runtime_error& e) {
-        return e.what();
-    }
-    return "<no exception>";
 }
 
 Any objectValue() { return Any(std::make_shared<Object>()); }

@@ -2,6 +2,8 @@
 
 #include "support/LogCapture.h"
 
+#include "support/Messages.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -9,6 +11,7 @@
 #include <type_traits>
 
 using Tamble::Core::Any;
+using TambleTest::messageOf;
 using Tamble::Core::Object;
 using Tamble::Core::ObjectPtr;
 using TambleTest::LogCapture;
@@ -26,15 +29,6 @@ struct Recorder : Object {
 };
 
 struct Other : Object {};
-
-std::string messageOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const std::runtime_error& e) {
-        return e.what();
-    }
-    return "<no exception>";
-}
 
 std::vector<std::string> names(const std::vector<std::pair<std::string, Any>>& entries) {
     std::vector<std::string> out;

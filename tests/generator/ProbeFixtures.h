@@ -12,6 +12,7 @@
 #include <ProbeBase/Thing.h>
 
 #include "ProbeLog.h"
+#include "support/Messages.h"
 
 #include <tamble/Any.h>
 
@@ -23,18 +24,10 @@
 namespace ProbeTest {
 
 using Tamble::Core::Any;
+using TambleTest::messageOf;
 using Tamble::Core::ObjectPtr;
 
 inline Any obj(ObjectPtr object) { return Any::fromObject(std::move(object)); }
-
-inline std::string messageOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const std::runtime_error& e) {
-        return e.what();
-    }
-    return "<no exception>";
-}
 
 inline std::vector<std::string> namesOf(const std::vector<std::pair<std::string, Any>>& entries) {
     std::vector<std::string> names;

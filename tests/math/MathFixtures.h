@@ -8,6 +8,8 @@
 
 #include <tamble/Any.h>
 
+#include "support/Messages.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -22,6 +24,7 @@
 namespace MathTest {
 
 using Tamble::Core::Any;
+using TambleTest::messageOf;
 using Vec3Ptr = std::shared_ptr<Math::Vec3>;
 using QuatPtr = std::shared_ptr<Math::Quat>;
 using Matrix3x3Ptr = std::shared_ptr<Math::Matrix3x3>;
@@ -84,19 +87,6 @@ inline ::testing::AssertionResult near(const std::vector<double>& actual, const 
     if (same)
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "got " << show(actual) << ", expected about " << show(expected);
-}
-
-// The message of the exception of type E that f throws, or a marker.
-template <class E>
-std::string messageOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const E& e) {
-        return e.what();
-    } catch (const std::exception& e) {
-        return std::string("<other exception: ") + e.what() + ">";
-    }
-    return "<no exception>";
 }
 
 // A direct call with an empty operand and the message it must be rejected with.

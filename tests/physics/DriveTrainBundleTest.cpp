@@ -1,4 +1,4 @@
-#include "PhysicsFixtures.h"
+#include "support/ModelShape.h"
 
 #include <DriveTrain/DriveTrainForward.h>
 #include <DriveTrain/Engine.h>
@@ -25,7 +25,7 @@
 
 #include <algorithm>
 
-using namespace PhysicsTest;
+using namespace TambleTest;
 
 namespace {
 

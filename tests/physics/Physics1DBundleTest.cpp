@@ -1,4 +1,4 @@
-#include "PhysicsFixtures.h"
+#include "support/ModelShape.h"
 
 #include <Physics/Geometry.h>
 #include <Physics/Inertia.h>
@@ -18,7 +18,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace PhysicsTest;
+using namespace TambleTest;
 
 namespace {
 

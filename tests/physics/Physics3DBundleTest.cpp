@@ -1,4 +1,4 @@
-#include "PhysicsFixtures.h"
+#include "support/ModelShape.h"
 
 #include <Math/Matrix3x3.h>
 #include <Math/Quat.h>
@@ -29,7 +29,7 @@
 
 #include <random>
 
-using namespace PhysicsTest;
+using namespace TambleTest;
 
 namespace {
 
@@ -309,7 +309,7 @@ TEST(Physics3DInertia, SymmetricTensorPlacesTheDiagonalAndThePairs) {
 }
 
 TEST(Physics3DInertia, SymmetricTensorWithoutADiagonalIsRefused) {
-    EXPECT_EQ(messageOf([] { Physics3D::Inertia::symmetric_tensor(nullptr, 1, 2, 3); }),
+    EXPECT_EQ(messageOf<std::invalid_argument>([] { Physics3D::Inertia::symmetric_tensor(nullptr, 1, 2, 3); }),
               "Physics3D::Inertia::symmetric_tensor: diag is empty");
     EXPECT_THROW(Physics3D::Inertia::symmetric_tensor(nullptr, 1, 2, 3), std::invalid_argument);
 }

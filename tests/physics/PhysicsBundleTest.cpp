@@ -1,4 +1,4 @@
-#include "PhysicsFixtures.h"
+#include "support/ModelShape.h"
 
 #include <Physics/ContactAdhesionDefinition.h>
 #include <Physics/ContactFrictionDefinition.h>
@@ -15,7 +15,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace PhysicsTest;
+using namespace TambleTest;
 
 namespace {
 

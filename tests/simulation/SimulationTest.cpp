@@ -16,189 +16,108 @@
 #include <Simulation/Vec3OutputSignal.h>
 
 #include "support/LogCapture.h"
+#include "support/Messages.h"
+#include "support/ModelShape.h"
 
 #include <tamble/EvaluatorContext.h>
 
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <map>
-#include <stdexcept>
-
-using Tamble::Core::Any;
-using Tamble::Core::EvaluatorContext;
-using Tamble::Core::Object;
-using Tamble::Core::ObjectPtr;
-using Strings = std::vector<std::string>;
+using namespace TambleTest;
 
 namespace {
 
-std::vector<const Object*> g_hooks;
+const char* const kCreators[] = {"RealInputSignal", "RealOutputSignal", "Vec3OutputSignal"};
 
-template <class Base>
-struct Recording : Base {
-    void onInit() override { g_hooks.push_back(this); }
-};
-
-template <class T>
-std::function<ObjectPtr()> recording() {
-    return [] { return std::make_shared<Recording<T>>(); };
+// The eighteen classes as the bundle describes them: bases, the entries and
+// object-field orders, and the order in which field objects are initialised.
+std::vector<Shape> shapes() {
+    auto hinge = recording<Physics3D::Hinge>;
+    auto prismatic = recording<Physics3D::Prismatic>;
+    auto body = recording<Physics3D::RigidBody>;
+    auto output = recording<Simulation::Output>;
+    auto input = recording<Simulation::Input>;
+    std::vector<Shape> c;
+    auto one = [&](const std::string& cls, const std::string& base, const std::string& field,
+                   std::function<ObjectPtr()> make) {
+        Strings types = base.empty() ? Strings{"Simulation::" + cls} : Strings{"Simulation::" + base, "Simulation::" + cls};
+        c.push_back({"Simulation::" + cls, types, {field}, {{field, make}}, {field}, {field}});
+    };
+    one("HingeAngleOutput", "Output", "hinge", hinge);
+    one("HingeAngularVelocityOutput", "Output", "hinge", hinge);
+    c.push_back({"Simulation::Input", {"Simulation::Input"}, {}, {}, {}, {}});
+    one("InputSignal", "", "target", input);
+    one("LinearVelocityMotorVelocityInput", "Input", "motor", recording<Physics3D::LinearVelocityMotor>);
+    c.push_back({"Simulation::Output", {"Simulation::Output"}, {}, {}, {}, {}});
+    one("OutputSignal", "", "source", output);
+    one("PrismaticPositionOutput", "Output", "prismatic", prismatic);
+    one("PrismaticVelocityOutput", "Output", "prismatic", prismatic);
+    c.push_back({"Simulation::RealInputSignal",
+                 {"Simulation::InputSignal", "Simulation::RealInputSignal"},
+                 {"target", "value"},
+                 {{"target", input}},
+                 {"target"},
+                 {"target"}});
+    c.push_back({"Simulation::RealOutputSignal",
+                 {"Simulation::OutputSignal", "Simulation::RealOutputSignal"},
+                 {"source", "value"},
+                 {{"source", output}},
+                 {"source"},
+                 {"source"}});
+    one("RigidBodyPositionOutput", "Output", "rigid_body", body);
+    one("RigidBodyVelocityOutput", "Output", "rigid_body", body);
+    one("RotationalVelocityMotor1DVelocityInput", "Input", "motor", recording<Physics1D::RotationalVelocityMotor>);
+    one("RotationalVelocityMotorVelocityInput", "Input", "motor", recording<Physics3D::RotationalVelocityMotor>);
+    one("TorqueMotorInput", "Input", "motor", recording<DriveTrain::TorqueMotor>);
+    one("TorsionSpringAngleInput", "Input", "spring", recording<Physics3D::TorsionSpring>);
+    c.push_back({"Simulation::Vec3OutputSignal",
+                 {"Simulation::OutputSignal", "Simulation::Vec3OutputSignal"},
+                 {"source", "value"},
+                 {{"value", recording<Math::Vec3>}, {"source", output}},
+                 {"source", "value"},
+                 {"value", "source"}});
+    return c;
 }
 
-std::string messageOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const std::runtime_error& e) {
-        return e.what();
-    }
-    return "<no exception>";
-}
-
-Any obj(ObjectPtr object) { return Any::fromObject(std::move(object)); }
-
-struct Field {
-    std::string name;
-    std::function<ObjectPtr()> make; // nullptr for the Real fields
-};
-
-// The classes as the bundle's description gives them: bases, fields in
-// declaration order, the entries and object-field orders, the trigger order.
-struct ClassCase {
-    std::string name;
-    Strings types;       // after "Tamble::Core::Object"
-    std::vector<Field> fields;
-    Strings entries;     // extractEntriesTo names
-    Strings objects;     // extractObjectFieldsTo names
-    Strings triggered;   // field objects whose hooks run, in order
-};
-
-const std::vector<ClassCase>& classes() {
-    static const std::vector<ClassCase> cases = [] {
-        auto hinge = recording<Physics3D::Hinge>();
-        auto prismatic = recording<Physics3D::Prismatic>();
-        auto body = recording<Physics3D::RigidBody>();
-        auto output = recording<Simulation::Output>();
-        auto input = recording<Simulation::Input>();
-        std::vector<ClassCase> c;
-        auto one = [&](const std::string& cls, const std::string& base, const std::string& field,
-                       std::function<ObjectPtr()> make) {
-            Strings types = base.empty() ? Strings{"Simulation::" + cls}
-                                         : Strings{"Simulation::" + base, "Simulation::" + cls};
-            c.push_back({cls, types, {{field, make}}, {field}, {field}, {field}});
-        };
-        one("HingeAngleOutput", "Output", "hinge", hinge);
-        one("HingeAngularVelocityOutput", "Output", "hinge", hinge);
-        c.push_back({"Input", {"Simulation::Input"}, {}, {}, {}, {}});
-        one("InputSignal", "", "target", input);
-        one("LinearVelocityMotorVelocityInput", "Input", "motor", recording<Physics3D::LinearVelocityMotor>());
-        c.push_back({"Output", {"Simulation::Output"}, {}, {}, {}, {}});
-        one("OutputSignal", "", "source", output);
-        one("PrismaticPositionOutput", "Output", "prismatic", prismatic);
-        one("PrismaticVelocityOutput", "Output", "prismatic", prismatic);
-        c.push_back({"RealInputSignal",
-                     {"Simulation::InputSignal", "Simulation::RealInputSignal"},
-                     {{"value", nullptr}, {"target", input}},
-                     {"target", "value"},
-                     {"target"},
-                     {"target"}});
-        c.push_back({"RealOutputSignal",
-                     {"Simulation::OutputSignal", "Simulation::RealOutputSignal"},
-                     {{"value", nullptr}, {"source", output}},
-                     {"source", "value"},
-                     {"source"},
-                     {"source"}});
-        one("RigidBodyPositionOutput", "Output", "rigid_body", body);
-        one("RigidBodyVelocityOutput", "Output", "rigid_body", body);
-        one("RotationalVelocityMotor1DVelocityInput", "Input", "motor",
-            recording<Physics1D::RotationalVelocityMotor>());
-        one("RotationalVelocityMotorVelocityInput", "Input", "motor", recording<Physics3D::RotationalVelocityMotor>());
-        one("TorqueMotorInput", "Input", "motor", recording<DriveTrain::TorqueMotor>());
-        one("TorsionSpringAngleInput", "Input", "spring", recording<Physics3D::TorsionSpring>());
-        c.push_back({"Vec3OutputSignal",
-                     {"Simulation::OutputSignal", "Simulation::Vec3OutputSignal"},
-                     {{"value", recording<Math::Vec3>()}, {"source", output}},
-                     {"source", "value"},
-                     {"source", "value"},
-                     {"value", "source"}});
-        return c;
-    }();
-    return cases;
-}
-
-struct Registered : ::testing::Test {
+struct SimulationBundle : ::testing::Test {
     void SetUp() override { Simulation_register_factories(&context); }
-    ObjectPtr make(const std::string& cls) {
-        auto factory = context.lookup("Simulation::" + cls);
-        return factory ? (*factory)() : nullptr;
-    }
+    ObjectPtr make(const std::string& cls) { return TambleTest::make(context, "Simulation::" + cls); }
     EvaluatorContext context;
 };
 
 } // namespace
 
-TEST_F(Registered, EntryPointRegistersEighteenFactoriesAndThreeStaticMethodsInOrder) {
-    using Table = EvaluatorContext::Table;
-    std::vector<EvaluatorContext::Registration> expected;
-    for (const auto& c : classes()) {
-        expected.push_back({Table::Factory, "Simulation::" + c.name});
-        if (c.name == "RealInputSignal" || c.name == "RealOutputSignal" || c.name == "Vec3OutputSignal")
-            expected.push_back({Table::StaticMethod, "Simulation::" + c.name + "::create"});
+TEST(SimulationRegistration, EighteenFactoriesAndThreeStaticMethodsInOrder) {
+    Strings expected;
+    for (const auto& shape : shapes()) {
+        expected.push_back("factory " + shape.key);
+        for (const char* creator : kCreators)
+            if (shape.key == std::string("Simulation::") + creator)
+                expected.push_back("static " + shape.key + "::create");
     }
     ASSERT_EQ(expected.size(), 21u);
-    EXPECT_EQ(context.registrationLog(), expected);
+    EXPECT_EQ(registeredKeys(Simulation_register_factories), expected);
+
+    EvaluatorContext context; // a second call enters the same keys again
+    Simulation_register_factories(&context);
     Simulation_register_factories(&context);
     EXPECT_EQ(context.registrationLog().size(), 42u);
 }
 
-TEST_F(Registered, EveryClassFollowsItsDescription) {
-    for (const auto& c : classes()) {
-        SCOPED_TRACE(c.name);
-        ObjectPtr object = make(c.name);
-        ASSERT_TRUE(object);
-        Strings types{"Tamble::Core::Object"};
-        types.insert(types.end(), c.types.begin(), c.types.end());
-        EXPECT_EQ(object->getTypeList(), types);
+TEST_F(SimulationBundle, EveryClassFollowsItsDescription) {
+    for (const auto& shape : shapes())
+        checkShape(context, shape);
+}
 
-        std::map<const Object*, std::string> names;
-        for (const auto& field : c.fields) {
-            if (!field.make) {
-                object->setDynamic(field.name, Any(int64_t{3}));
-                EXPECT_EQ(object->getDynamic(field.name), Any(3.0));
-                continue;
-            }
-            ObjectPtr value = field.make();
-            names[value.get()] = field.name;
-            object->setDynamic(field.name, obj(value));
-            EXPECT_EQ(object->getDynamic(field.name), obj(value));
-        }
-
-        std::vector<std::pair<std::string, Any>> entries;
-        object->setDynamic("extra", Any(1.0));
-        object->extractEntriesTo(entries);
-        Strings entryNames;
-        for (const auto& entry : entries)
-            entryNames.push_back(entry.first);
-        Strings expectedEntries = c.entries;
-        expectedEntries.push_back("extra");
-        EXPECT_EQ(entryNames, expectedEntries);
-
-        std::vector<ObjectPtr> objects;
-        object->extractObjectFieldsTo(objects);
-        Strings objectNames;
-        for (const auto& o : objects)
-            objectNames.push_back(names[o.get()]);
-        EXPECT_EQ(objectNames, c.objects);
-
-        g_hooks.clear();
-        object->triggerOnInit();
-        Strings triggered;
-        for (const Object* o : g_hooks)
-            triggered.push_back(names[o]);
-        EXPECT_EQ(triggered, c.triggered);
+TEST_F(SimulationBundle, RealValuesConvertInts) {
+    for (const char* creator : {"RealInputSignal", "RealOutputSignal"}) {
+        ObjectPtr signal = make(creator);
+        signal->setDynamic("value", Any(int64_t{3}));
+        EXPECT_EQ(signal->getDynamic("value"), Any(3.0)) << creator;
     }
 }
 
-TEST_F(Registered, FieldsRefuseValuesOfTheWrongKindAndNarrowOtherModels) {
+TEST_F(SimulationBundle, FieldsRefuseValuesOfTheWrongKindAndNarrowOtherModels) {
     auto signal = std::dynamic_pointer_cast<Simulation::RealInputSignal>(make("RealInputSignal"));
     signal->setDynamic("value", Any(1.5));
     EXPECT_EQ(messageOf([&] { signal->setDynamic("value", Any::fromString("x")); }), "Any does not represent a Real");
@@ -215,13 +134,7 @@ TEST_F(Registered, FieldsRefuseValuesOfTheWrongKindAndNarrowOtherModels) {
     EXPECT_EQ(torque->getDynamic("desired_speed"), Any(2.0));
 }
 
-TEST_F(Registered, CallDynamicAnswersEveryNameWithUndefined) {
-    TambleTest::LogCapture log;
-    for (const auto& c : classes())
-        EXPECT_TRUE(make(c.name)->callDynamic("value", {Any(1.0)}).isUndefined()) << c.name;
-    EXPECT_EQ(log.at(spdlog::level::err).size(), classes().size());
-    EXPECT_EQ(log.lines()[0].text, "value was not found and will return Any::Undefined");
-}
+TEST(SimulationRegistration, NoClassHasMemberMethods) { expectNoMemberMethods(Simulation_register_factories); }
 
 TEST(SimulationCreate, BuildsTheSignalInOneCall) {
     auto target = std::make_shared<Simulation::TorqueMotorInput>();
@@ -247,7 +160,7 @@ TEST(SimulationCreate, BuildsTheSignalInOneCall) {
     EXPECT_EQ(objects, (std::vector<ObjectPtr>{nullptr, nullptr})); // source, value
 }
 
-TEST_F(Registered, CreateAdaptersConvertTheSecondArgumentFirst) {
+TEST_F(SimulationBundle, CreateAdaptersConvertTheSecondArgumentFirst) {
     auto target = std::make_shared<Simulation::TorqueMotorInput>();
     Any made = context.callStaticMethod("Simulation::RealInputSignal::create", {Any(int64_t{3}), obj(target)});
     auto signal = std::dynamic_pointer_cast<Simulation::RealInputSignal>(made.asObject());

@@ -2,6 +2,7 @@
 #include <tamble/Any.h>
 #include <tamble/Document.h>
 #include <tamble/ErrorReporter.h>
+#include <tamble/Evaluator.h>
 #include <tamble/EvaluatorContext.h>
 #include <tamble/ModelDeclaration.h>
 #include <tamble/Object.h>
@@ -38,6 +39,14 @@ int main() {
     reporter.reportError(Tamble::Error::create(Tamble::RuntimeError::DivisionByZero, 1, 2, document->getSourceId()));
     if (reporter.getErrorCount() != 1 || reporter.getErrors()[0]->getSourceId() != "host.tam")
         return 3;
+
+    // The evaluator makes the root of a model through the same registry.
+    auto shared = std::make_shared<Tamble::Core::EvaluatorContext>();
+    shared->registerFactory("Host::Thing", makeObject);
+    Tamble::Core::Evaluator evaluator(shared, std::make_shared<Tamble::ErrorReporter>());
+    auto root = evaluator.evalModel(model);
+    if (!root || root->getName() != "Thing" || root->getType() != model)
+        return 4;
 
     std::cout << "host ok " << Any::fromArray({object->getDynamic("speed"), Any(2.5)}) << "\n";
     return 0;

@@ -1,15 +1,17 @@
 #pragma once
 
-// Helpers shared by the physics bundle tests: a registry filled by the
-// entry points under test, objects whose hooks record the order in which
-// they ran, and a checker for the shape of one class (type list, entries,
-// object fields and initialisation order).
+// Helpers shared by the bundle tests: a registry filled by the entry points
+// under test, objects whose hooks record the order in which they ran, and a
+// checker for the shape of one class (type list, entries, object fields and
+// initialisation order).
 
 #include "support/LogCapture.h"
 
 #include <tamble/Any.h>
 #include <tamble/EvaluatorContext.h>
 #include <tamble/Object.h>
+
+#include "support/Messages.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +24,7 @@
 #include <utility>
 #include <vector>
 
-namespace PhysicsTest {
+namespace TambleTest {
 
 using Tamble::Core::Any;
 using Tamble::Core::EvaluatorContext;
@@ -31,15 +33,6 @@ using Tamble::Core::ObjectPtr;
 using Strings = std::vector<std::string>;
 
 inline Any obj(ObjectPtr object) { return Any::fromObject(std::move(object)); }
-
-inline std::string messageOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    return "<no exception>";
-}
 
 // Every recording object whose onInit ran, in order.
 inline std::vector<const Object*>& hookLog() {
@@ -188,4 +181,4 @@ inline void expectNoMemberMethods(void (*entryPoint)(void*)) {
     }
 }
 
-} // namespace PhysicsTest
+} // namespace TambleTest

@@ -1,0 +1,360 @@
+// Cost of evaluating a model against doing the same work by hand through the
+// C++ API (reflective getters and setters, the registry).
+//
+// The model: Plant { a: A }, A { b: B }, B { c: C }, C { r0..r15: Real,
+// n0..n15: Int }, and N sorted assignments, each storing into a.b.c.<field>:
+// literals first, then in turn
+//     r = a.b.c.r' * 0.5 + 2.25                       Real arithmetic
+//     n = a.b.c.n' * 3 + 7                            Int arithmetic
+//     r = Util.lerp(a.b.c.r', 4.0, 0.25)              static call
+// Every assignment has its own expression nodes, as a host's parser makes
+// them. The hand-written loop walks the same paths, reads the same fields,
+// computes the same values, calls the same registry entry and stores the same
+// results.
+#include <tamble/Any.h>
+#include <tamble/BinaryOp.h>
+#include <tamble/Call.h>
+#include <tamble/Constant.h>
+#include <tamble/Document.h>
+#include <tamble/ErrorReporter.h>
+#include <tamble/Evaluator.h>
+#include <tamble/EvaluatorContext.h>
+#include <tamble/MemberAccess.h>
+#include <tamble/MethodDeclaration.h>
+#include <tamble/ModelDeclaration.h>
+#include <tamble/Object.h>
+#include <tamble/PrimitiveType.h>
+#include <tamble/SortedAssignment.h>
+#include <tamble/VarDeclaration.h>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace Tamble;
+using Tamble::Core::Any;
+using Tamble::Core::EvaluatorContext;
+using Tamble::Core::Object;
+using Tamble::Core::ObjectPtr;
+
+namespace {
+
+constexpr size_t kFields = 16;
+constexpr int64_t kSizes[] = {1000, 100000};
+
+Any lerp(std::vector<Any> args) {
+    double a = args.at(0).asReal();
+    double b = args.at(1).asReal();
+    return Any(a + (b - a) * args.at(2).asReal());
+}
+
+enum class Kind { RealLiteral, IntLiteral, RealArithmetic, IntArithmetic, StaticCall };
+
+// One assignment as the hand-written loop sees it.
+struct Step {
+    Kind kind;
+    std::string target;
+    std::string source;
+    Any literal;
+};
+
+// The model's syntax tree, built as a host hands it in, and the same steps
+// for the hand-written loop.
+class BenchModel {
+public:
+    explicit BenchModel(size_t count) {
+        m_realType = PrimitiveType::create(PrimitiveTypeType::Real);
+        m_intType = PrimitiveType::create(PrimitiveTypeType::Int);
+        m_doc = Document::create("bench.tam", {});
+        m_doc->appendToNamespace("Bench");
+        plant = model("Plant");
+        ModelDeclPtr a = model("A");
+        ModelDeclPtr b = model("B");
+        ModelDeclPtr c = model("C");
+        ModelDeclPtr util = model("Util");
+        m_a = field(plant, "a", a);
+        m_b = field(a, "b", b);
+        m_c = field(b, "c", c);
+        for (size_t j = 0; j < kFields; ++j) {
+            m_reals.push_back(field(c, "r" + std::to_string(j), m_realType));
+            m_ints.push_back(field(c, "n" + std::to_string(j), m_intType));
+        }
+        m_lerp = MethodDeclaration::create(token(TokenType::Static, "static"), token(TokenType::Identifier, "lerp"),
+                                           {}, {});
+        m_lerp->setOwningModel(util);
+        m_lerp->setReturnType(m_realType);
+        util->appendToMembers(m_lerp);
+
+        std::vector<SortedAssignmentPtr> order;
+        for (size_t i = 0; i < count; ++i) {
+            ++m_line;
+            size_t j = (i / 3) % kFields;
+            size_t next = (j + 1) % kFields;
+            if (i < kFields) {
+                std::string lexeme = std::to_string(i) + ".5";
+                order.push_back(assign(m_reals[i], number(lexeme, m_realType)));
+                steps.push_back({Kind::RealLiteral, m_reals[i]->getName(), "", Any(std::stod(lexeme))});
+            } else if (i < 2 * kFields) {
+                size_t k = i - kFields;
+                order.push_back(assign(m_ints[k], number(std::to_string(k), m_intType)));
+                steps.push_back({Kind::IntLiteral, m_ints[k]->getName(), "", Any(int64_t(k))});
+            } else if (i % 3 == 0) {
+                ExprPtr product = binary(read(m_reals[next]), "*", number("0.5", m_realType), m_realType);
+                order.push_back(assign(m_reals[j], binary(product, "+", number("2.25", m_realType), m_realType)));
+                steps.push_back({Kind::RealArithmetic, m_reals[j]->getName(), m_reals[next]->getName(), Any()});
+            } else if (i % 3 == 1) {
+                ExprPtr product = binary(read(m_ints[next]), "*", number("3", m_intType), m_intType);
+                order.push_back(assign(m_ints[j], binary(product, "+", number("7", m_intType), m_intType)));
+                steps.push_back({Kind::IntArithmetic, m_ints[j]->getName(), m_ints[next]->getName(), Any()});
+            } else {
+                size_t other = (j + 2) % kFields;
+                ConstantPtr callee = name("lerp", m_lerp, m_lerp);
+                CallPtr call = Call::create(
+                    callee, {read(m_reals[other]), number("4.0", m_realType), number("0.25", m_realType)});
+                call->setMethod(m_lerp);
+                call->setType(m_realType);
+                call->setFirstToken(callee->getFirstToken());
+                call->setLastToken(token(TokenType::RightParen, ")"));
+                order.push_back(assign(m_reals[j], call));
+                steps.push_back({Kind::StaticCall, m_reals[j]->getName(), m_reals[other]->getName(), Any()});
+            }
+        }
+        plant->setTopologicalSort(order);
+    }
+
+    BenchModel(const BenchModel&) = delete;
+    BenchModel& operator=(const BenchModel&) = delete;
+
+    ModelDeclPtr plant;
+    std::vector<Step> steps;
+
+private:
+    Token token(TokenType type, std::string lexeme) { return Token(type, std::move(lexeme), m_line, ++m_column); }
+
+    ModelDeclPtr model(const std::string& modelName) {
+        ModelDeclPtr declaration =
+            ModelDeclaration::create(Token(), token(TokenType::Identifier, modelName), {}, {}, {});
+        declaration->setOwningDocument(m_doc);
+        m_doc->appendToMembers(declaration);
+        return declaration;
+    }
+
+    VarDeclPtr field(const ModelDeclPtr& owner, const std::string& fieldName, const TypePtr& type) {
+        VarDeclPtr declaration = VarDeclaration::create(token(TokenType::Identifier, fieldName), Token(), {}, nullptr);
+        declaration->setType(type);
+        declaration->setOwningModel(owner);
+        declaration->setOwningDocument(m_doc);
+        owner->appendToMembers(declaration);
+        return declaration;
+    }
+
+    ConstantPtr name(const std::string& lexeme, const NodePtr& bound, const TypePtr& type) {
+        ConstantPtr constant = Constant::create(token(TokenType::Identifier, lexeme));
+        constant->setBoundNode(bound);
+        constant->setType(type);
+        return constant;
+    }
+
+    ConstantPtr number(const std::string& lexeme, const TypePtr& type) {
+        ConstantPtr constant = Constant::create(token(TokenType::Number, lexeme));
+        constant->setType(type);
+        return constant;
+    }
+
+    ExprPtr member(const ExprPtr& receiver, const VarDeclPtr& declaration) {
+        Token memberToken = token(TokenType::Identifier, declaration->getName());
+        MemberAccessPtr access = MemberAccess::create(receiver, memberToken);
+        access->setMember(declaration);
+        access->setType(declaration->getType());
+        access->setFirstToken(receiver->getFirstToken());
+        access->setLastToken(memberToken);
+        return access;
+    }
+
+    // a.b.c.<leaf>, read from the root.
+    ExprPtr read(const VarDeclPtr& leaf) {
+        return member(member(member(name("a", m_a, m_a->getType()), m_b), m_c), leaf);
+    }
+
+    ExprPtr binary(const ExprPtr& lhs, const std::string& op, const ExprPtr& rhs, const TypePtr& type) {
+        BinaryOpPtr operation = BinaryOp::create(lhs, rhs, token(TokenType::Operator, op));
+        operation->setType(type);
+        operation->setFirstToken(lhs->getFirstToken());
+        operation->setLastToken(rhs->getLastToken());
+        return operation;
+    }
+
+    SortedAssignmentPtr assign(const VarDeclPtr& leaf, const ExprPtr& value) {
+        return SortedAssignment::create({}, {plant, m_a, m_b, m_c, leaf}, 0, 0, 0, true, value, leaf);
+    }
+
+    PrimitiveTypePtr m_realType;
+    PrimitiveTypePtr m_intType;
+    DocPtr m_doc;
+    VarDeclPtr m_a, m_b, m_c;
+    std::vector<VarDeclPtr> m_reals, m_ints;
+    MethodDeclPtr m_lerp;
+    line_t m_line = 1;
+    col_t m_column = 0;
+};
+
+std::shared_ptr<EvaluatorContext> benchContext() {
+    auto context = std::make_shared<EvaluatorContext>();
+    context->registerStaticMethod("Bench::Util::lerp", lerp);
+    return context;
+}
+
+// Built once per size and kept for the process: the trees are large.
+BenchModel& modelOf(size_t count) {
+    static std::map<size_t, std::unique_ptr<BenchModel>> models;
+    auto& slot = models[count];
+    if (!slot)
+        slot = std::make_unique<BenchModel>(count);
+    return *slot;
+}
+
+const std::string kA = "a", kB = "b", kC = "c", kLerp = "Bench::Util::lerp";
+
+ObjectPtr leafOf(const ObjectPtr& root) {
+    return root->getDynamic(kA).asObject()->getDynamic(kB).asObject()->getDynamic(kC).asObject();
+}
+
+// The same work as the evaluated model, written against the C++ API.
+ObjectPtr runByHand(const std::vector<Step>& steps, const EvaluatorContext& context) {
+    auto root = std::make_shared<Object>();
+    auto a = std::make_shared<Object>();
+    auto b = std::make_shared<Object>();
+    b->setDynamic(kC, Any::fromObject(std::make_shared<Object>()));
+    a->setDynamic(kB, Any::fromObject(b));
+    root->setDynamic(kA, Any::fromObject(a));
+    for (const Step& step : steps) {
+        ObjectPtr target = leafOf(root);
+        Any value;
+        if (step.kind == Kind::RealLiteral || step.kind == Kind::IntLiteral) {
+            value = step.literal;
+        } else {
+            Any read = leafOf(root)->getDynamic(step.source);
+            if (step.kind == Kind::RealArithmetic)
+                value = Any(read.asReal() * 0.5 + 2.25);
+            else if (step.kind == Kind::IntArithmetic)
+                value = Any(static_cast<int64_t>(static_cast<uint64_t>(read.asInt()) * 3u + 7u));
+            else
+                value = context.callStaticMethod(kLerp, {read, Any(4.0), Any(0.25)});
+        }
+        target->setDynamic(step.target, std::move(value));
+    }
+    return root;
+}
+
+// An evaluated tree holds its owners; cutting the root's field frees it.
+void release(const ObjectPtr& root) { root->setDynamic(kA, Any()); }
+
+// Both ways must compute the same fields, or the comparison means nothing.
+void checkSameResults(size_t count) {
+    BenchModel& model = modelOf(count);
+    auto context = benchContext();
+    auto reporter = std::make_shared<ErrorReporter>();
+    Core::Evaluator evaluator(context, reporter);
+    ObjectPtr evaluated = evaluator.evalModel(model.plant);
+    ObjectPtr byHand = runByHand(model.steps, *context);
+    std::vector<std::pair<std::string, Any>> left, right;
+    leafOf(evaluated)->extractEntriesTo(left);
+    leafOf(byHand)->extractEntriesTo(right);
+    if (reporter->getErrorCount() != 0 || left != right || left.size() != 2 * kFields) {
+        std::fprintf(stderr, "evaluated and hand-written results differ for N = %zu\n", count);
+        std::exit(1);
+    }
+    release(evaluated);
+}
+
+void perAssignment(benchmark::State& state, size_t count) {
+    state.counters["per_assignment"] =
+        benchmark::Counter(static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate |
+                                                           benchmark::Counter::kInvert);
+}
+
+void BM_Evaluated(benchmark::State& state) {
+    size_t count = static_cast<size_t>(state.range(0));
+    BenchModel& model = modelOf(count);
+    auto context = benchContext();
+    Core::Evaluator evaluator(context, std::make_shared<ErrorReporter>());
+    for (auto _ : state) {
+        ObjectPtr root = evaluator.evalModel(model.plant);
+        benchmark::DoNotOptimize(root.get());
+        release(root);
+    }
+    perAssignment(state, count);
+}
+
+void BM_HandWritten(benchmark::State& state) {
+    size_t count = static_cast<size_t>(state.range(0));
+    BenchModel& model = modelOf(count);
+    auto context = benchContext();
+    for (auto _ : state) {
+        ObjectPtr root = runByHand(model.steps, *context);
+        benchmark::DoNotOptimize(root.get());
+    }
+    perAssignment(state, count);
+}
+
+BENCHMARK(BM_Evaluated)->Arg(kSizes[0])->Arg(kSizes[1])->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HandWritten)->Arg(kSizes[0])->Arg(kSizes[1])->Unit(benchmark::kMicrosecond);
+
+// Prints the usual table, then the ratio of the two ways and how the cost
+// per assignment grows from the smallest to the largest model.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        // With repetitions, the fastest run counts: the others were disturbed.
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.error_occurred)
+                continue;
+            double nanos = run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9 /
+                           std::stod(run.run_name.args);
+            auto [slot, fresh] =
+                m_nanosPerAssignment[run.run_name.function_name].emplace(std::stoll(run.run_name.args), nanos);
+            if (!fresh && nanos < slot->second)
+                slot->second = nanos;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        auto& evaluated = m_nanosPerAssignment["BM_Evaluated"];
+        auto& byHand = m_nanosPerAssignment["BM_HandWritten"];
+        std::printf("\n%10s %18s %18s %8s\n", "N", "evaluated ns/asg", "by hand ns/asg", "ratio");
+        for (int64_t n : kSizes)
+            if (evaluated.count(n) && byHand.count(n))
+                std::printf("%10lld %18.1f %18.1f %8.2f\n", static_cast<long long>(n), evaluated[n], byHand[n],
+                            evaluated[n] / byHand[n]);
+        int64_t small = kSizes[0], large = kSizes[1];
+        if (evaluated.count(small) && evaluated.count(large))
+            std::printf("evaluated cost per assignment, N = %lld against N = %lld: %.2fx\n",
+                        static_cast<long long>(large), static_cast<long long>(small),
+                        evaluated[large] / evaluated[small]);
+    }
+
+private:
+    std::map<std::string, std::map<int64_t, double>> m_nanosPerAssignment;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    for (int64_t n : kSizes)
+        checkSameResults(static_cast<size_t>(n));
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,111 @@
+#pragma once
+
+#include <tamble/Any.h>
+#include <tamble/EvaluatorContext.h>
+#include <tamble/NodeType.h>
+#include <tamble/NodeVisitor.h>
+#include <tamble/Object.h>
+#include <tamble/Token.h>
+#include <tamble/Types.h>
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <stack>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace Tamble {
+class ErrorReporter;
+}
+
+namespace Tamble::Core {
+
+// Computes the value of one expression of a resolved model document. Names
+// are read from the "this" object, native code is reached through the
+// registry, and faults of the model become numbered errors in the reporter
+// (the expression then yields Undefined) instead of values. Also makes model
+// instances through the registered factories and keeps the one shared
+// instance of each constant model.
+//
+// Conversion failures of Any (an object expected and something else found,
+// arithmetic on a Bool or String) throw std::runtime_error out of
+// evalDynamic.
+class ExpressionEvaluator : public Tamble::NodeVisitor {
+public:
+    ExpressionEvaluator(std::shared_ptr<EvaluatorContext> context, std::shared_ptr<Tamble::ErrorReporter> error_reporter);
+    ~ExpressionEvaluator() override;
+
+    // The value of the expression, or Undefined when it was aborted (with or
+    // without a report).
+    Any evalDynamic(const ExprPtr& expression);
+
+    void setThis(const ObjectPtr& object);
+    // Its source identifier goes into every report; none gives "".
+    void setCurrentDocument(const DocPtr& document);
+
+    // A new instance of the model, owned by `owner`, made by the factory of
+    // the model or of its nearest registered base (a plain Object when there
+    // is none). A constant model has one shared instance, without an owner
+    // and named with its dotted qualified name.
+    ObjectPtr createInstance(const ModelDeclPtr& model, ObjectPtr owner);
+
+private:
+    friend class Evaluator;
+
+    void visitConstant(const ConstantPtr& node) override;
+    void visitCall(const CallPtr& node) override;
+    void visitMemberAccess(const MemberAccessPtr& node) override;
+    void visitArray(const ArrayPtr& node) override;
+    void visitUnary(const UnaryPtr& node) override;
+    void visitBinaryOp(const BinaryOpPtr& node) override;
+    void visitIndexing(const IndexingPtr& node) override;
+
+    std::optional<FactoryMethod> lookupExternalFactoryMethod(const ModelDeclPtr& model);
+    void addReflectionData(const Any& value, const TypePtr& type);
+
+    // The visit of the expression's kind, as accept would call it.
+    void dispatch(const ExprPtr& expression);
+    // Evaluates a child, whose value is then on top of the stack. False when
+    // the expression is aborted: by the child, or because the child is missing
+    // or yielded no value (neither of which is reported).
+    bool evaluate(const ExprPtr& expression);
+    Any pop();
+    void visitNumber(const ConstantPtr& node, const Token& token);
+    void visitName(const ConstantPtr& node, const Token& token);
+    // A document-level variable's value, evaluated in place; `at` is where
+    // a name without a value is reported.
+    void evaluateGlobal(const VarDeclaration& variable, const Token& at);
+    // Reports the code at the token and aborts the expression.
+    void report(error_code_t code, const Token& at);
+    void abort() { m_abort = true; }
+
+    // While on, the registry keys of methods and operators and the factory
+    // of each model are computed once per node and kept; turning it off
+    // forgets them. The model evaluator keeps them for one evaluation, during
+    // which neither the tree nor the registry changes.
+    void keepLookups(bool keep);
+    template <class T, class Make>
+    std::string keyOf(const std::shared_ptr<T>& node, Make make);
+
+    // On a vector: pushes and pops are the hot path of every evaluation.
+    std::stack<Any, std::vector<Any>> m_stack;
+    ObjectPtr m_this;
+    std::shared_ptr<EvaluatorContext> m_context;
+    std::unordered_map<ModelDeclPtr, ObjectPtr> m_singletons;
+    std::shared_ptr<Tamble::ErrorReporter> m_error_reporter;
+    DocPtr m_current_document;
+    bool m_abort = false;
+    // Globals whose values are being evaluated, so that one reached again
+    // through its own value is reported instead of recursing without end.
+    std::vector<const VarDeclaration*> m_globals_in_progress;
+    // Kept lookups by node identity; each entry holds its node, so that the
+    // address cannot be reused while it is kept.
+    bool m_keep_lookups = false;
+    std::unordered_map<const Node*, std::pair<NodePtr, std::string>> m_keys;
+    std::unordered_map<const Node*, std::pair<NodePtr, std::optional<FactoryMethod>>> m_factories;
+};
+
+} // namespace Tamble::Core

@@ -1,0 +1,202 @@
+#include <tamble/Evaluator.h>
+
+#include "ObjectValue.h"
+
+#include <tamble/ExpressionEvaluator.h>
+#include <tamble/ModelDeclaration.h>
+#include <tamble/SortedAssignment.h>
+#include <tamble/VarAssignment.h>
+#include <tamble/VarDeclaration.h>
+
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <utility>
+
+namespace Tamble::Core {
+
+namespace {
+
+// The declared model of the nearest field of that name along the object's
+// model and its bases; empty when that field is not of a model type or no
+// model declares it. Assignments among the members do not count.
+ModelDeclPtr findTypeOfMember(const ObjectPtr& object, const std::string& name) {
+    std::vector<const ModelDeclaration*> seen; // a base that comes round again ends the search
+    for (ModelDeclPtr level = object->getType(); level; level = level->getExtends()) {
+        if (std::find(seen.begin(), seen.end(), level.get()) != seen.end())
+            return nullptr;
+        seen.push_back(level.get());
+        for (const NodePtr& member : level->getMembers()) {
+            if (!member || !member->isVarDeclaration())
+                continue;
+            VarDeclPtr field = member->asVarDeclaration();
+            if (field->getName() != name)
+                continue;
+            TypePtr type = field->getType();
+            return type ? type->asModelDeclaration() : nullptr;
+        }
+    }
+    return nullptr;
+}
+
+// What SortedAssignment::resolveName gives for a path segment, read without
+// asking the node for a shared pointer to itself: it is read for every
+// segment of every path.
+std::string segmentName(const NodePtr& segment) {
+    if (segment && segment->isVarDeclaration())
+        return static_cast<const VarDeclaration&>(*segment).getName();
+    return SortedAssignment::resolveName(segment);
+}
+
+// The model in which an assignment's source declaration or assignment stands.
+ModelDeclPtr owningModelOf(const NodePtr& source) {
+    if (source && source->isVarDeclaration())
+        return static_cast<const VarDeclaration&>(*source).getOwningModel();
+    if (source && source->isVarAssignment())
+        return static_cast<const VarAssignment&>(*source).getOwningModel();
+    return nullptr;
+}
+
+// Whether `object` is `target` or one of its owners: such an object must not
+// become owned by `target`, for an owner chain that comes round again never
+// ends for whoever walks it up.
+bool ownsOrIs(const Object* object, const ObjectPtr& target) {
+    for (ObjectPtr level = target; level; level = level->getOwner())
+        if (level.get() == object)
+            return true;
+    return false;
+}
+
+// Runs a function when the scope ends, also when an exception leaves it.
+template <class F>
+class AtScopeExit {
+public:
+    explicit AtScopeExit(F f) : m_f(std::move(f)) {}
+    ~AtScopeExit() { m_f(); }
+    AtScopeExit(const AtScopeExit&) = delete;
+    AtScopeExit& operator=(const AtScopeExit&) = delete;
+
+private:
+    F m_f;
+};
+
+} // namespace
+
+Evaluator::Evaluator(std::shared_ptr<EvaluatorContext> context, std::shared_ptr<Tamble::ErrorReporter> error_reporter)
+    : m_context(std::move(context)), m_error_reporter(std::move(error_reporter)),
+      m_expr_evaluator(std::make_shared<ExpressionEvaluator>(m_context, m_error_reporter)) {}
+
+Evaluator::~Evaluator() = default;
+
+ObjectPtr Evaluator::evalModel(const ModelDeclPtr& model_decl) {
+    if (!model_decl)
+        return nullptr;
+    std::vector<SortedAssignmentPtr> assignments = model_decl->getTopologicalSort();
+    // Set even when empty, so that no report names the document of an
+    // earlier evaluation.
+    m_expr_evaluator->setCurrentDocument(model_decl->getOwningDocument());
+
+    // Neither the tree nor the registry changes while one model is
+    // evaluated, so its keys and factories are looked up once.
+    m_expr_evaluator->keepLookups(true);
+    AtScopeExit forget([this] { m_expr_evaluator->keepLookups(false); });
+
+    ObjectPtr root = m_expr_evaluator->createInstance(model_decl, nullptr);
+    root->setName(model_decl->getName());
+
+    for (const SortedAssignmentPtr& assignment : assignments) {
+        if (!assignment || !assignment->isValid())
+            continue;
+
+        const std::vector<NodePtr>& thisPath = assignment->getThisPath();
+        ObjectPtr self = thisPath.empty() ? root : getOrCreateTargetInstance(root, thisPath, 0);
+        if (!self)
+            return nullptr;
+        m_expr_evaluator->setThis(self);
+        if (ModelDeclPtr source = owningModelOf(assignment->getSource()))
+            m_expr_evaluator->setCurrentDocument(source->getOwningDocument());
+
+        const std::vector<NodePtr>& targetPath = assignment->getTargetPath();
+        ObjectPtr target = getOrCreateTargetInstance(root, targetPath, 1);
+        if (!target)
+            return nullptr;
+        const NodePtr& field = targetPath.back();
+
+        Any value;
+        if (ExprPtr expression = assignment->getValue()) {
+            value = m_expr_evaluator->evalDynamic(expression);
+        } else {
+            // No expression: a fresh instance of the field's declared model.
+            TypePtr type = SortedAssignment::resolveTypeOrNull(field);
+            ModelDeclPtr model = type ? type->asModelDeclaration() : nullptr;
+            if (model)
+                value = Any::fromObject(m_expr_evaluator->createInstance(model, target));
+        }
+
+        std::string name = segmentName(field);
+        if (value.isObject())
+            adopt(value.asObject(), target, name);
+        if (value.isUndefined()) {
+            SPDLOG_DEBUG("Failed to evaluate value of assignment to {}", assignment->targetPathAsString());
+            continue;
+        }
+        target->setDynamic(name, std::move(value));
+    }
+    return root;
+}
+
+void Evaluator::adopt(const ObjectPtr& value, const ObjectPtr& target, const std::string& field) {
+    // An object made by native code and never tagged has no model; it is
+    // treated as the value of a model that is not constant.
+    if (!value || (value->m_model_decl && value->m_model_decl->isConst()))
+        return;
+    if (value->m_name.empty())
+        value->setName(target->m_name + "." + field);
+    if (!value->m_owner && !ownsOrIs(value.get(), target))
+        value->m_owner = target;
+}
+
+ObjectPtr Evaluator::getOrCreateTargetInstance(const ObjectPtr& object, const std::vector<NodePtr>& target,
+                                               size_t offset) {
+    if (target.empty())
+        return nullptr;
+
+    // The path starts at a constant model's shared instance or at the root.
+    const NodePtr& start = target.front();
+    ModelDeclPtr startModel = start && start->isModelDeclaration() ? start->asModelDeclaration() : nullptr;
+    ObjectPtr current = object;
+    if (startModel && startModel->isConst())
+        current = m_expr_evaluator->createInstance(startModel, nullptr);
+    else
+        startModel = object->getType();
+
+    size_t end = target.size() > offset ? target.size() - offset : 0;
+    for (size_t i = 1; i < end; ++i) {
+        std::string segment = segmentName(target[i]);
+        Any value = current->getDynamic(segment);
+        if (!value.isUndefined()) {
+            current = objectOf(value);
+            continue;
+        }
+
+        ModelDeclPtr model = findTypeOfMember(current, segment);
+        if (!model) {
+            SPDLOG_ERROR("target type not found");
+            return nullptr;
+        }
+        ObjectPtr child = m_expr_evaluator->createInstance(model, current);
+        if (!model->isConst()) {
+            // Named by the walk's dotted path, built only when something is made.
+            std::string name = startModel ? startModel->getName() : std::string();
+            for (size_t k = 1; k <= i; ++k)
+                name += "." + segmentName(target[k]);
+            child->setName(name);
+        }
+        current->setDynamic(segment, Any::fromObject(child));
+        // Continues from the child even when the parent's field narrowed it away.
+        current = std::move(child);
+    }
+    return current;
+}
+
+} // namespace Tamble::Core

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <tamble/Any.h>
+#include <tamble/PrimitiveType.h>
+
+#include <string>
+
+namespace Tamble::Core {
+
+enum class ArithmeticOutcome {
+    Value,
+    DivisionByZero,
+    Unsupported, // an operator or operand type that numbers do not have
+};
+
+// lhs op rhs for operands whose static types are primitive, decided by the
+// operator and those types, not by the kinds of the values: "/" always
+// divides as Reals, "+", "-" and "*" stay Int for two Ints (wrapping around
+// in two's complement) and are Real otherwise. A Bool or String value makes
+// asReal() throw.
+ArithmeticOutcome primitiveBinary(const std::string& op, PrimitiveTypeType leftType, PrimitiveTypeType rightType,
+                                  const Any& lhs, const Any& rhs, Any& result);
+
+// The one unary operation on numbers: negation of a Real, or of an Int with
+// wrap-around (the negation of the smallest Int is itself).
+ArithmeticOutcome primitiveNegate(PrimitiveTypeType type, const Any& operand, Any& result);
+
+} // namespace Tamble::Core
