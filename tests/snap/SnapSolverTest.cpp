@@ -130,6 +130,27 @@ TEST_F(SnapRun, EachMateKindPlacesTheSecondBody) {
     }
 }
 
+// Normals along the main axes leave no perpendicular part to measure: the
+// hinge only turns b's axis onto a's and brings the positions together.
+TEST_F(SnapRun, NormalsAlongTheMainAxesTurnNothingAboutThem) {
+    ModelDeclPtr root = system();
+    t.field(root, "a", part);
+    t.field(root, "b", part);
+    t.field(root, "m", lib.hinge);
+    connector(root, "a.p", AtP, AlongZ, AlongZ);
+    connector(root, "b.q", AtQ, AlongX, AlongX);
+    t.assign(root, "m.charges", lib.connectors(root, "a.p", "b.q"));
+    SystemPtr cell = evaluate(root);
+    cell->triggerOnInit();
+
+    // fromTo(x, z) keeps b's (0, 1, 0) where it is.
+    EXPECT_TRUE(samePlacement(placementValue(at(cell, "b")),
+                              placement(vec(1, -1, 0), Math::Quat::fromTo(vec(1, 0, 0), vec(0, 0, 1)))));
+    MateReading r = read(*mateAt(cell, "m"));
+    EXPECT_NEAR(r.distance, 0, 1e-12);
+    EXPECT_NEAR(r.axesApart, 0, 1e-12);
+}
+
 // A mate's angle and offset are those of its second connector from its
 // first, whichever of the two bodies the solver moves.
 TEST_F(SnapRun, AngleAndOffsetComeOutTheSameWhicheverBodyIsFixed) {
