@@ -141,6 +141,42 @@ protected:
         t.assign(model, transformPath + ".rotation", lib.turn(angle, axis.x, axis.y, axis.z));
     }
 
+    // Adds the mate m of the given model between two connectors of `root`.
+    ModelDeclPtr mate(const ModelDeclPtr& root, const ModelDeclPtr& mateModel, const std::string& first,
+                      const std::string& second) {
+        t.field(root, "m", mateModel);
+        t.assign(root, "m.charges", lib.connectors(root, first, second));
+        return root;
+    }
+
+    // Root with the default bodies a and b and the mate m of the given model
+    // between two of a.p, a.q and b.q. Main axes along z; a.p at (1, 0, 0)
+    // and b.q at (0, 1, 0) in their bodies, with perpendicular normals x and y.
+    ModelDeclPtr twoBodies(const ModelDeclPtr& mateModel, const std::string& first = "a.p",
+                           const std::string& second = "b.q") {
+        ModelDeclPtr root = system();
+        t.field(root, "a", part);
+        t.field(root, "b", part);
+        connector(root, "a.p", {1, 0, 0}, {0, 0, 1}, {1, 0, 0});
+        connector(root, "a.q", {0, 0, 1}, {0, 0, 1}, {1, 0, 0});
+        connector(root, "b.q", {0, 1, 0}, {0, 0, 1}, {0, 1, 0});
+        return mate(root, mateModel, first, second);
+    }
+
+    // Root with the default body a and the default subsystem s holding the
+    // default body b, and the mate m of the given model between a.p and s.b.q.
+    ModelDeclPtr bodyAndSubsystem(const ModelDeclPtr& mateModel, const std::string& first = "a.p",
+                                  const std::string& second = "s.b.q") {
+        ModelDeclPtr sub = t.model(doc, "Sub", lib.system);
+        t.field(sub, "b", part);
+        ModelDeclPtr root = system();
+        t.field(root, "a", part);
+        t.field(root, "s", sub);
+        connector(root, "a.p", {1, 0, 0}, {0, 0, 1}, {1, 0, 0});
+        connector(root, "s.b.q", {0, 1, 0}, {0, 1, 0}, {0, 0, 1});
+        return mate(root, mateModel, first, second);
+    }
+
     // Evaluates the model in declaration order, without initialising it.
     SystemPtr evaluate(const ModelDeclPtr& model) {
         t.sortInDeclarationOrder(model);

@@ -37,21 +37,7 @@ std::vector<std::shared_ptr<Tamble::Core::Object>> placementObjects(const std::v
 
 } // namespace
 
-class SnapNoOp : public Assembly {
-protected:
-    // Root with the default bodies a and b and the hinge m between a.p and b.q.
-    ModelDeclPtr twoBodies() {
-        ModelDeclPtr root = system();
-        t.field(root, "a", part);
-        t.field(root, "b", part);
-        t.field(root, "m", lib.hinge);
-        connector(root, "a.p", {1, 0, 0}, {0, 0, 1}, {1, 0, 0});
-        connector(root, "a.q", {0, 0, 1}, {0, 0, 1}, {1, 0, 0});
-        connector(root, "b.q", {0, 1, 0}, {0, 0, 1}, {0, 1, 0});
-        t.assign(root, "m.charges", lib.connectors(root, "a.p", "b.q"));
-        return root;
-    }
-};
+class SnapNoOp : public Assembly {};
 
 TEST_F(SnapNoOp, ASystemWithAnOwnerLeavesTheAssemblyToTheTopWhichRunsOnce) {
     ModelDeclPtr sub = t.model(doc, "Sub", lib.system);
@@ -143,7 +129,7 @@ TEST_F(SnapNoOp, MatesThatCannotBeAppliedStayOpen) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ModelDeclPtr root = twoBodies();
+        ModelDeclPtr root = twoBodies(lib.hinge);
         c.change(root);
         SystemPtr cell = evaluate(root);
         auto before = placementObjects({at(cell, "a"), at(cell, "b")});
@@ -157,7 +143,7 @@ TEST_F(SnapNoOp, MatesThatCannotBeAppliedStayOpen) {
 }
 
 TEST_F(SnapNoOp, AKinematicallyControlledBodyWithoutAFrameIsSkipped) {
-    ModelDeclPtr root = twoBodies();
+    ModelDeclPtr root = twoBodies(lib.hinge);
     t.field(root, "ghost", part);
     t.assign(root, "ghost.kinematics", lib.vector(0, 0, 0));
     t.assign(root, "kinematically_controlled", t.array({lib.reference(root, "ghost"), lib.reference(root, "b")}));
@@ -178,7 +164,7 @@ TEST_F(SnapNoOp, ConnectorsInDifferentTreesStayApart) {
     t.field(other, "g", part);
     connector(other, "g.q", {0, 1, 0}, {0, 0, 1}, {0, 1, 0});
     ObjectPtr otherCell = evaluate(other);
-    ModelDeclPtr root = twoBodies();
+    ModelDeclPtr root = twoBodies(lib.hinge);
     SystemPtr cell = evaluate(root);
 
     ObjectPtr guest = at(otherCell, "g");
@@ -196,15 +182,7 @@ TEST_F(SnapNoOp, ConnectorsInDifferentTreesStayApart) {
 // A value that points back up the tree (here set by the host) reaches the
 // root system again from inside; it is collected once and the run ends.
 TEST_F(SnapNoOp, ASystemReachedAgainIsCollectedOnce) {
-    ModelDeclPtr sub = t.model(doc, "Sub", lib.system);
-    t.field(sub, "b", part);
-    ModelDeclPtr root = system();
-    t.field(root, "a", part);
-    t.field(root, "s", sub);
-    t.field(root, "m", lib.hinge);
-    connector(root, "a.p", {1, 0, 0}, {0, 0, 1}, {1, 0, 0});
-    connector(root, "s.b.q", {0, 1, 0}, {0, 0, 1}, {0, 1, 0});
-    t.assign(root, "m.charges", lib.connectors(root, "a.p", "s.b.q"));
+    ModelDeclPtr root = bodyAndSubsystem(lib.hinge);
     SystemPtr cell = evaluate(root);
     at(cell, "s")->setDynamic("up", Tamble::Core::Any::fromObject(cell));
 

@@ -11,8 +11,7 @@ using Strings = std::vector<std::string>;
 
 namespace {
 
-// The connectors of most tests: a.p and b.q, main axes along z, with
-// perpendicular normals along x and y.
+// Connector positions and directions that the tests use most.
 const Direction AtP{1, 0, 0}, AtQ{0, 1, 0}, AlongX{1, 0, 0}, AlongY{0, 1, 0}, AlongZ{0, 0, 1};
 
 bool startsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
@@ -40,22 +39,7 @@ struct Untouched {
 
 } // namespace
 
-class SnapRun : public Assembly {
-protected:
-    // Root with the default bodies a and b and the mate m between a.p and b.q
-    // (or in the order given).
-    ModelDeclPtr twoBodies(const ModelDeclPtr& mateModel, const std::string& first = "a.p",
-                           const std::string& second = "b.q") {
-        ModelDeclPtr root = system();
-        t.field(root, "a", part);
-        t.field(root, "b", part);
-        t.field(root, "m", mateModel);
-        connector(root, "a.p", AtP, AlongZ, AlongX);
-        connector(root, "b.q", AtQ, AlongZ, AlongY);
-        t.assign(root, "m.charges", lib.connectors(root, first, second));
-        return root;
-    }
-};
+class SnapRun : public Assembly {};
 
 TEST_F(SnapRun, HingeBetweenTwoDefaultBodiesForcesTheFirstAndPlacesTheSecond) {
     ModelDeclPtr root = twoBodies(lib.hinge);
@@ -85,10 +69,7 @@ TEST_F(SnapRun, HingeBetweenTwoDefaultBodiesForcesTheFirstAndPlacesTheSecond) {
     // its connector (0, 1, 0) onto a's (1, 0, 0).
     EXPECT_TRUE(samePlacement(placementValue(at(cell, "b")),
                               placement(vec(0, 0, 0), Math::Quat::angleAxis(-Pi / 2, vec(0, 0, 1)))));
-    MateReading r = read(*mateAt(cell, "m"));
-    EXPECT_NEAR(r.distance, 0, 1e-12);
-    EXPECT_NEAR(r.axesApart, 0, 1e-12);
-    EXPECT_NEAR(r.angle, 0, 1e-12);
+    EXPECT_TRUE(closed(*mateAt(cell, "m"), 0, 0, 1e-12));
 }
 
 // a is forced; b is placed: a.p at (1, 0, 0), normal x; b.q at (0, 1, 0) in
@@ -133,22 +114,16 @@ TEST_F(SnapRun, EachMateKindPlacesTheSecondBody) {
 // Normals along the main axes leave no perpendicular part to measure: the
 // hinge only turns b's axis onto a's and brings the positions together.
 TEST_F(SnapRun, NormalsAlongTheMainAxesTurnNothingAboutThem) {
-    ModelDeclPtr root = system();
-    t.field(root, "a", part);
-    t.field(root, "b", part);
-    t.field(root, "m", lib.hinge);
+    ModelDeclPtr root = twoBodies(lib.hinge);
     connector(root, "a.p", AtP, AlongZ, AlongZ);
     connector(root, "b.q", AtQ, AlongX, AlongX);
-    t.assign(root, "m.charges", lib.connectors(root, "a.p", "b.q"));
     SystemPtr cell = evaluate(root);
     cell->triggerOnInit();
 
     // fromTo(x, z) keeps b's (0, 1, 0) where it is.
     EXPECT_TRUE(samePlacement(placementValue(at(cell, "b")),
                               placement(vec(1, -1, 0), Math::Quat::fromTo(vec(1, 0, 0), vec(0, 0, 1)))));
-    MateReading r = read(*mateAt(cell, "m"));
-    EXPECT_NEAR(r.distance, 0, 1e-12);
-    EXPECT_NEAR(r.axesApart, 0, 1e-12);
+    EXPECT_TRUE(closed(*mateAt(cell, "m"), 0, 0, 1e-12));
 }
 
 // A mate's angle and offset are those of its second connector from its
@@ -295,15 +270,7 @@ TEST_F(SnapRun, BodyInADefaultSubsystemForcingOrderBothWaysRound) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.first + " first");
-        ModelDeclPtr sub = t.model(doc, "Sub", lib.system);
-        t.field(sub, "b", part);
-        ModelDeclPtr root = system();
-        t.field(root, "a", part);
-        t.field(root, "s", sub);
-        t.field(root, "m", lib.hinge);
-        connector(root, "a.p", AtP, AlongZ, AlongX);
-        connector(root, "s.b.q", AtQ, AlongY, AlongZ);
-        t.assign(root, "m.charges", lib.connectors(root, c.first, c.second));
+        ModelDeclPtr root = bodyAndSubsystem(lib.hinge, c.first, c.second);
         t.assign(root, "m.initial_angle", lib.real(0.2));
         SystemPtr cell = evaluate(root);
         Untouched b(at(cell, "s.b"));
