@@ -37,7 +37,18 @@ std::vector<std::shared_ptr<Tamble::Core::Object>> placementObjects(const std::v
 
 } // namespace
 
-class SnapNoOp : public Assembly {};
+class SnapNoOp : public Assembly {
+protected:
+    // A Part whose kinematics field is given an object of another model,
+    // which the body keeps as an empty pointer: it has no placement. (Emptying
+    // it after a Kinematics was made would orphan that object and its
+    // transform, which hold each other.)
+    ModelDeclPtr bodyWithoutKinematics() {
+        ModelDeclPtr bare = t.model(doc, "Bare", part);
+        t.field(bare, "kinematics", lib.vec3, lib.vector(0, 0, 0));
+        return bare;
+    }
+};
 
 TEST_F(SnapNoOp, ASystemWithAnOwnerLeavesTheAssemblyToTheTopWhichRunsOnce) {
     ModelDeclPtr sub = t.model(doc, "Sub", lib.system);
@@ -115,8 +126,12 @@ TEST_F(SnapNoOp, MatesThatCannotBeAppliedStayOpen) {
          },
          {"snap: Collection counts: 1, 3, 0"}},
         {"a body without kinematics",
-         [&](const ModelDeclPtr& root) { t.assign(root, "b.kinematics", lib.vector(0, 0, 0)); },
-         {"snap: Collection counts: 1, 2, 0"}},
+         [&](const ModelDeclPtr& root) {
+             t.field(root, "bare", bodyWithoutKinematics());
+             connector(root, "bare.q", {0, 1, 0}, {0, 0, 1}, {0, 1, 0});
+             t.assign(root, "m.charges", lib.connectors(root, "a.p", "bare.q"));
+         },
+         {"snap: Collection counts: 1, 3, 0"}},
         {"a connector held by an object that is neither body nor system",
          [&](const ModelDeclPtr& root) {
              ModelDeclPtr holder = t.model(doc, "Holder");
@@ -144,8 +159,7 @@ TEST_F(SnapNoOp, MatesThatCannotBeAppliedStayOpen) {
 
 TEST_F(SnapNoOp, AKinematicallyControlledBodyWithoutAFrameIsSkipped) {
     ModelDeclPtr root = twoBodies(lib.hinge);
-    t.field(root, "ghost", part);
-    t.assign(root, "ghost.kinematics", lib.vector(0, 0, 0));
+    t.field(root, "ghost", bodyWithoutKinematics());
     t.assign(root, "kinematically_controlled", t.array({lib.reference(root, "ghost"), lib.reference(root, "b")}));
     SystemPtr cell = evaluate(root);
     TambleTest::LogCapture log;
