@@ -1,0 +1,211 @@
+// The snap solver: collects the frames and mates of a system tree, fixes the
+// frames that must not move, then applies in passes every mate that leaves
+// exactly one free frame to move, forcing one free frame in place whenever a
+// pass applies none.
+#include "Snap.h"
+
+#include <Physics3D/Body.h>
+#include <Physics3D/Kinematics.h>
+#include <Physics3D/Mate.h>
+#include <Physics3D/MateConnector.h>
+#include <Physics3D/RigidBody.h>
+#include <Physics3D/System.h>
+#include <Physics3D/Transform.h>
+
+#include <spdlog/spdlog.h>
+
+#include <string>
+
+namespace {
+
+// The name of the object that holds a frame's Transform, or "" for none.
+std::string ownerName(const std::shared_ptr<SnapFrame>& frame) {
+    if (!frame)
+        return std::string();
+    Tamble::Core::ObjectPtr owner = frame->getTransform()->getOwner();
+    return owner ? owner->getName() : std::string();
+}
+
+// Nearest frame above both (either one itself included); none when they lie
+// in different trees.
+std::shared_ptr<SnapFrame> findCommonAncestor(std::shared_ptr<SnapFrame> a, std::shared_ptr<SnapFrame> b) {
+    while (a && b && a != b) {
+        int da = a->getDepth(), db = b->getDepth();
+        if (da >= db)
+            a = a->getParent();
+        if (db >= da)
+            b = b->getParent();
+    }
+    return a == b ? a : nullptr;
+}
+
+// A connector that can place something: it exists and has both directions
+// (an empty position counts as the origin).
+bool isComplete(const std::shared_ptr<Physics3D::MateConnector>& connector) {
+    return connector && connector->main_axis() && connector->normal();
+}
+
+// A mate that can be applied, with its two connectors.
+struct ApplicableMate {
+    std::shared_ptr<SnapMate> snapMate;
+    std::shared_ptr<Physics3D::MateConnector> first;
+    std::shared_ptr<Physics3D::MateConnector> second;
+};
+
+} // namespace
+
+Snap::Snap() = default;
+
+void Snap::addConstraint(const std::shared_ptr<SnapFrame>& frame, SnapConstraintType type) {
+    m_constraints.emplace(frame.get(), std::make_shared<SnapConstraint>(type));
+}
+
+void Snap::collectMatesAndFrames(Physics3D::System* system, std::vector<Tamble::Core::Object*>& kc) {
+    if (!m_collected.insert(system).second)
+        return;
+    auto mates = system->getValues<Physics3D::Mate>();
+    auto systems = system->getValues<Physics3D::System>();
+    auto bodies = system->getValues<Physics3D::Body>();
+
+    // An object reached a second time keeps the entry it got first: the entry
+    // would be made from the same objects.
+    for (const auto& mate : mates) {
+        if (mate->charges().size() > 1 && m_mates.emplace(mate.get(), std::make_shared<SnapMate>(mate)).second)
+            m_mate_order.push_back(mate.get());
+    }
+    // Without a placement an object gets no frame: nothing could move it.
+    for (const auto& body : bodies) {
+        auto kinematics = body->kinematics();
+        auto transform = kinematics ? kinematics->local_transform() : nullptr;
+        if (transform && m_frames.emplace(body.get(), std::make_shared<SnapFrame>(transform)).second)
+            m_frame_order.push_back(body.get());
+    }
+    if (auto transform = system->local_transform()) {
+        if (m_frames.emplace(system, std::make_shared<SnapFrame>(transform)).second)
+            m_frame_order.push_back(system);
+    }
+    for (const auto& subsystem : systems)
+        collectMatesAndFrames(subsystem.get(), kc);
+    for (const auto& body : system->kinematically_controlled())
+        kc.push_back(body.get());
+}
+
+std::shared_ptr<SnapFrame> Snap::owningFrame(const Tamble::Core::Object& object) const {
+    // An owning system or body without a frame is passed over: its children
+    // hang under the next frame up, where its missing placement would put them.
+    for (Tamble::Core::ObjectPtr owner = object.getOwner(); owner; owner = owner->getOwner()) {
+        if (!dynamic_cast<Physics3D::System*>(owner.get()) && !dynamic_cast<Physics3D::Body*>(owner.get()))
+            continue;
+        auto found = m_frames.find(owner.get());
+        if (found != m_frames.end())
+            return found->second;
+    }
+    return nullptr;
+}
+
+std::shared_ptr<SnapFrame> Snap::connectorFrame(const std::shared_ptr<Physics3D::MateConnector>& connector) const {
+    Tamble::Core::ObjectPtr owner = connector->getOwner();
+    if (!owner)
+        return nullptr;
+    auto found = m_frames.find(owner.get());
+    return found == m_frames.end() ? nullptr : found->second;
+}
+
+void Snap::search(const std::shared_ptr<Physics3D::MateConnector>& connector, const std::shared_ptr<SnapMate>& mate,
+                  std::vector<std::shared_ptr<SnapFrame>>& out) const {
+    for (std::shared_ptr<SnapFrame> f = connectorFrame(connector); f; f = f->getParent()) {
+        if (!f->getParent() || f == mate->common_ancestor)
+            break;
+        if (!isConstrained(f))
+            out.push_back(f);
+    }
+}
+
+void Snap::snap(Physics3D::System* target) {
+    SPDLOG_TRACE("Snapping {} {} {} {}", target->getName(), m_mates.size(), m_frames.size(), m_constraints.size());
+    m_root = target;
+    std::vector<Tamble::Core::Object*> kc;
+    collectMatesAndFrames(m_root, kc);
+
+    for (Tamble::Core::Object* object : m_frame_order)
+        m_frames[object]->setParent(owningFrame(*object));
+    for (Tamble::Core::Object* object : m_frame_order)
+        m_frames[object]->calculateDepth();
+
+    // A mate whose connectors are missing, lack a direction, or lie where no
+    // frame tree joins them can place nothing: it takes no part in the passes.
+    std::vector<ApplicableMate> applicable;
+    for (Physics3D::Mate* key : m_mate_order) {
+        const std::shared_ptr<SnapMate>& sm = m_mates[key];
+        auto charges = sm->mate->charges();
+        if (!isComplete(charges[0]) || !isComplete(charges[1]))
+            continue;
+        auto f0 = connectorFrame(charges[0]);
+        auto f1 = connectorFrame(charges[1]);
+        sm->common_ancestor = findCommonAncestor(f0, f1);
+        if (!sm->common_ancestor)
+            continue;
+        SPDLOG_TRACE("Common ancestor of {} and {} is {}", ownerName(f0), ownerName(f1), ownerName(sm->common_ancestor));
+        applicable.push_back({sm, charges[0], charges[1]});
+    }
+    SPDLOG_TRACE("Collection counts: {}, {}, {}", m_mates.size(), m_frames.size(), m_constraints.size());
+
+    for (Tamble::Core::Object* object : kc) {
+        auto found = m_frames.find(object);
+        if (found != m_frames.end())
+            found->second->setIsKinematicallyControlled();
+    }
+    for (Tamble::Core::Object* object : m_frame_order) {
+        const std::shared_ptr<SnapFrame>& frame = m_frames[object];
+        if (!frame->isDefault() || frame->isKinematicallyControlled())
+            addConstraint(frame, SnapConstraintType::Forced);
+    }
+    auto rootFrame = m_frames.find(m_root);
+    m_root_frame = rootFrame == m_frames.end() ? nullptr : rootFrame->second;
+
+    std::vector<std::shared_ptr<SnapFrame>> c0, c1;
+    bool forced;
+    do {
+        size_t before;
+        do {
+            for (const ApplicableMate& am : applicable)
+                am.snapMate->force_candidate = nullptr;
+            before = m_constraints.size();
+            for (const ApplicableMate& am : applicable) {
+                const std::shared_ptr<SnapMate>& sm = am.snapMate;
+                if (sm->is_used)
+                    continue;
+                c0.clear();
+                c1.clear();
+                search(am.first, sm, c0);
+                search(am.second, sm, c1);
+                SPDLOG_TRACE("Candidates for {}: {} {}", sm->mate->getName(), c0.size(), c1.size());
+                if (c0.size() == 1 && c1.empty()) {
+                    constrain(c0[0], sm, am.first, am.second);
+                    sm->is_used = true;
+                } else if (c0.empty() && c1.size() == 1) {
+                    constrain(c1[0], sm, am.second, am.first);
+                    sm->is_used = true;
+                } else if (!c0.empty()) {
+                    sm->force_candidate = c0[0];
+                } else if (!c1.empty()) {
+                    sm->force_candidate = c1[0];
+                }
+            }
+        } while (m_constraints.size() != before);
+
+        // Fix the nearest free frame of the first mate that still has one.
+        forced = false;
+        for (const ApplicableMate& am : applicable) {
+            const std::shared_ptr<SnapMate>& sm = am.snapMate;
+            if (sm->is_used || !sm->force_candidate)
+                continue;
+            if (!forced) {
+                SPDLOG_TRACE("Forcing {}", ownerName(sm->force_candidate));
+                addConstraint(sm->force_candidate, SnapConstraintType::Forced);
+            }
+            forced = true;
+            sm->force_candidate = nullptr;
+        }
+    } while (forced);
+}

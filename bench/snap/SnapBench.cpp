@@ -1,0 +1,107 @@
+// The snap assembly of a chain of N default bodies joined by hinges, the
+// mates declared along the chain, reported per body. The model is evaluated
+// once per N; each iteration puts the bodies back at their default placement
+// (untimed) and runs the solver over the whole system.
+#include "Snap.h"
+
+#include "support/PhysicsModels.h"
+#include "support/TreeBuilder.h"
+
+#include <Math/MathForward.h>
+#include <Physics/PhysicsForward.h>
+#include <Physics3D/Body.h>
+#include <Physics3D/Kinematics.h>
+#include <Physics3D/Physics3DForward.h>
+#include <Physics3D/System.h>
+#include <Physics3D/Transform.h>
+#include <tamble/Any.h>
+#include <tamble/ErrorReporter.h>
+#include <tamble/Evaluator.h>
+#include <tamble/EvaluatorContext.h>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using Tamble::Core::Any;
+
+// A body's placement record with the objects it held after evaluation.
+struct Placement {
+    std::shared_ptr<Physics3D::Transform> transform;
+    Any position, rotation;
+};
+
+// Chain: links l0 ... l(N-1), each with a near and a far connector, and the
+// hinges h0 ... h(N-2), hinge i joining l(i).far to l(i+1).near.
+std::shared_ptr<Physics3D::System> evaluateChain(int n) {
+    TambleTest::TreeBuilder t;
+    TambleTest::PhysicsModels lib(t);
+    Tamble::DocPtr doc = t.document();
+    Tamble::ModelDeclPtr link = t.model(doc, "Link", lib.rigidBody);
+    t.field(link, "near", lib.connector);
+    t.field(link, "far", lib.connector);
+    t.assign(link, "far.position", lib.vector(1, 0, 0));
+    for (const char* end : {"near", "far"}) {
+        t.assign(link, std::string(end) + ".main_axis", lib.vector(0, 0, 1));
+        t.assign(link, std::string(end) + ".normal", lib.vector(1, 0, 0));
+    }
+    Tamble::ModelDeclPtr chain = t.model(doc, "Chain", lib.system);
+    for (int i = 0; i < n; ++i)
+        t.field(chain, "l" + std::to_string(i), link);
+    for (int i = 0; i + 1 < n; ++i) {
+        std::string hinge = "h" + std::to_string(i);
+        t.field(chain, hinge, lib.hinge);
+        t.assign(chain, hinge + ".charges",
+                 lib.connectors(chain, "l" + std::to_string(i) + ".far", "l" + std::to_string(i + 1) + ".near"));
+        t.assign(chain, hinge + ".initial_angle", lib.real(0.1));
+    }
+    t.sortInDeclarationOrder(chain);
+
+    auto context = std::make_shared<Tamble::Core::EvaluatorContext>();
+    Math_register_factories(context.get());
+    Physics_register_factories(context.get());
+    Physics3D_register_factories(context.get());
+    auto reporter = std::make_shared<Tamble::ErrorReporter>();
+    Tamble::Core::Evaluator evaluator(context, reporter);
+    auto root = std::dynamic_pointer_cast<Physics3D::System>(evaluator.evalModel(chain));
+    if (!root || reporter->getErrorCount() != 0)
+        throw std::runtime_error("the chain did not evaluate");
+    return root;
+}
+
+void BM_SnapChain(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    std::shared_ptr<Physics3D::System> root = evaluateChain(n);
+    std::vector<Placement> placements;
+    for (const auto& body : root->getValues<Physics3D::Body>()) {
+        auto transform = body->kinematics()->local_transform();
+        placements.push_back({transform, transform->getDynamic("position"), transform->getDynamic("rotation")});
+    }
+
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (const Placement& p : placements) {
+            p.transform->setDynamic("position", Any(p.position));
+            p.transform->setDynamic("rotation", Any(p.rotation));
+        }
+        state.ResumeTiming();
+        Snap snap;
+        snap.snap(root.get());
+    }
+    state.SetComplexityN(n);
+    // Seconds per body: the rate of bodies per second, inverted.
+    state.counters["per_body"] =
+        benchmark::Counter(n, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+} // namespace
+
+BENCHMARK(BM_SnapChain)->Arg(100)->Arg(1000)->Complexity(benchmark::oN)->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,523 @@
+// A host program that assembles a small mechanism with the Tamble runtime.
+//
+// A host owns the parser and the semantic analysis of its model documents;
+// this one has none, so it builds in code the resolved syntax tree that its
+// analysis would hand over for the document below (names bound, types set,
+// assignments sorted), registers the Math and physics bundles, evaluates the
+// model, initialises it (which runs the snap assembly of the top-level
+// system) and prints where every body ended up and how every mate closed.
+//
+//     // workcell.tam
+//     model Pillar : Physics3D.RigidBody { top: Physics3D.MateConnector }
+//     model Link : Physics3D.RigidBody {
+//         near: Physics3D.MateConnector
+//         far: Physics3D.MateConnector
+//     }
+//     model Carriage : Physics3D.RigidBody { rail: Physics3D.MateConnector }
+//     model Arm : Physics3D.System {
+//         upper: Link
+//         lower: Link
+//         elbow: Physics3D.Hinge
+//         elbow.charges = [upper.far, lower.near]
+//         elbow.initial_angle = -0.5
+//     }
+//     model Workcell : Physics3D.System {
+//         pillar: Pillar
+//         arm: Arm
+//         carriage: Carriage
+//         shoulder: Physics3D.Hinge
+//         slide: Physics3D.Prismatic
+//         pillar.kinematics.local_transform.position = Math.Vec3.fromXYZ(2, 1, 0)
+//         pillar.kinematics.local_transform.rotation = Math.Quat.angleAxis(1.5707963267948966, Math.Vec3.fromXYZ(0, 0, 1))
+//         shoulder.charges = [pillar.top, arm.upper.near]
+//         shoulder.initial_angle = 0.75
+//         slide.charges = [carriage.rail, arm.lower.far]
+//         slide.position = 0.3
+//         ... and the connectors' positions, main axes and normals
+//     }
+//
+// The pillar is placed by the model; the arm (a subsystem with two links)
+// and the carriage stay at their default placement, so the assembly moves
+// them: the shoulder hinge puts the arm on the pillar, the elbow hinge bends
+// the lower link against the upper one, and the prismatic slide sets the
+// carriage 0.3 along the lower link's far end.
+//
+// Usage: tamble_example_assembly [--trace] [--check]
+//   --trace  shows the solver's steps (the library's trace log lines)
+//   --check  exits with status 1 unless every mate closed as prescribed
+
+#include <Math/Matrix4x4.h>
+#include <Math/Quat.h>
+#include <Math/Vec3.h>
+#include <Math/MathForward.h>
+#include <Physics/PhysicsForward.h>
+#include <Physics3D/Body.h>
+#include <Physics3D/Hinge.h>
+#include <Physics3D/Kinematics.h>
+#include <Physics3D/Mate.h>
+#include <Physics3D/MateConnector.h>
+#include <Physics3D/Physics3DForward.h>
+#include <Physics3D/Prismatic.h>
+#include <Physics3D/System.h>
+#include <Physics3D/Transform.h>
+#include <tamble/Array.h>
+#include <tamble/Call.h>
+#include <tamble/Constant.h>
+#include <tamble/Document.h>
+#include <tamble/ErrorReporter.h>
+#include <tamble/Evaluator.h>
+#include <tamble/EvaluatorContext.h>
+#include <tamble/MemberAccess.h>
+#include <tamble/MethodDeclaration.h>
+#include <tamble/ModelDeclaration.h>
+#include <tamble/Object.h>
+#include <tamble/Parameter.h>
+#include <tamble/PrimitiveType.h>
+#include <tamble/SortedAssignment.h>
+#include <tamble/VarDeclaration.h>
+
+#include <spdlog/spdlog.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace Tamble;
+
+namespace {
+
+const double Pi = 3.141592653589793;
+
+// ---------------------------------------------------------------------------
+// Building the resolved syntax tree
+// ---------------------------------------------------------------------------
+
+// What the host's lexer would produce; every token sits on line 1 of the
+// document at its own column.
+Token token(TokenType type, const std::string& lexeme) {
+    static col_t column = 0;
+    return Token(type, std::string(lexeme), 1, ++column);
+}
+
+std::vector<Token> dotted(const std::string& name) {
+    std::vector<Token> tokens;
+    std::stringstream parts(name);
+    for (std::string part; std::getline(parts, part, '.');)
+        tokens.push_back(token(TokenType::Identifier, part));
+    return tokens;
+}
+
+DocPtr document(const std::string& sourceId, const std::string& nameSpace) {
+    DocPtr doc = Document::create(sourceId, {});
+    if (!nameSpace.empty())
+        doc->appendToNamespace(nameSpace);
+    return doc;
+}
+
+ModelDeclPtr model(const DocPtr& doc, const std::string& name, const ModelDeclPtr& base = nullptr) {
+    ModelDeclPtr m = ModelDeclaration::create(Token::None(), token(TokenType::Identifier, name),
+                                              base ? dotted(base->getNameWithNamespace(".")) : std::vector<Token>(),
+                                              {}, {});
+    m->setExtends(base);
+    m->setOwningDocument(doc);
+    doc->appendToMembers(m);
+    return m;
+}
+
+// A field; an array field carries "[]" as its type modifier.
+VarDeclPtr field(const ModelDeclPtr& owner, const std::string& name, const TypePtr& type, bool isArray = false) {
+    VarDeclPtr f = VarDeclaration::create(token(TokenType::Identifier, name),
+                                          isArray ? token(TokenType::LeftBracket, "[]") : Token::None(),
+                                          dotted(type->toString()), nullptr);
+    f->setType(type);
+    f->setOwningModel(owner);
+    f->setOwningDocument(owner->getOwningDocument());
+    owner->appendToMembers(f);
+    return f;
+}
+
+MethodDeclPtr staticMethod(const ModelDeclPtr& owner, const std::string& name, const TypePtr& result,
+                           const std::vector<TypePtr>& parameterTypes) {
+    std::vector<ParamPtr> parameters;
+    for (const TypePtr& type : parameterTypes) {
+        ParamPtr p = Parameter::create(token(TokenType::Identifier, "p" + std::to_string(parameters.size())),
+                                       dotted(type->toString()));
+        p->setType(type);
+        parameters.push_back(p);
+    }
+    MethodDeclPtr m = MethodDeclaration::create(token(TokenType::Static, "static"), token(TokenType::Identifier, name),
+                                                parameters, dotted(result->toString()));
+    m->setReturnType(result);
+    m->setOwningModel(owner);
+    owner->appendToMembers(m);
+    return m;
+}
+
+// The library's own model declarations, as the host's parser reads them from
+// the bundles' model documents: only the models and members this document
+// names. Keys in the registry follow from the documents' namespaces.
+struct Library {
+    TypePtr real = PrimitiveType::create(PrimitiveTypeType::Real);
+    DocPtr math = document("Math.tam", "Math");
+    ModelDeclPtr vec3 = model(math, "Vec3");
+    ModelDeclPtr quat = model(math, "Quat");
+    MethodDeclPtr fromXYZ = staticMethod(vec3, "fromXYZ", vec3, {real, real, real});
+    MethodDeclPtr angleAxis = staticMethod(quat, "angleAxis", quat, {real, vec3});
+
+    DocPtr physics = document("Physics3D.tam", "Physics3D");
+    ModelDeclPtr transform = model(physics, "Transform");
+    ModelDeclPtr kinematics = model(physics, "Kinematics");
+    ModelDeclPtr body = model(physics, "Body");
+    ModelDeclPtr rigidBody = model(physics, "RigidBody", body);
+    ModelDeclPtr system = model(physics, "System");
+    ModelDeclPtr connector = model(physics, "MateConnector");
+    ModelDeclPtr mate = model(physics, "Mate");
+    ModelDeclPtr hinge = model(physics, "Hinge", mate);
+    ModelDeclPtr prismatic = model(physics, "Prismatic", mate);
+
+    Library() {
+        for (const char* name : {"x", "y", "z"})
+            field(vec3, name, real);
+        for (const char* name : {"x", "y", "z", "w"})
+            field(quat, name, real);
+        field(transform, "position", vec3);
+        field(transform, "rotation", quat);
+        field(kinematics, "local_transform", transform);
+        field(body, "kinematics", kinematics);
+        field(system, "local_transform", transform);
+        field(system, "kinematically_controlled", rigidBody, true);
+        for (const char* name : {"position", "main_axis", "normal"})
+            field(connector, name, vec3);
+        field(mate, "charges", connector, true);
+        field(hinge, "initial_angle", real);
+        field(prismatic, "position", real);
+    }
+};
+
+// ---- expressions, typed and bound as the analysis leaves them ----
+
+ExprPtr number(double value, const TypePtr& real) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.17g", value);
+    ConstantPtr c = Constant::create(token(TokenType::Number, text));
+    c->setType(real);
+    return c;
+}
+
+ExprPtr staticCall(const MethodDeclPtr& method, const std::vector<ExprPtr>& arguments) {
+    ConstantPtr callee = Constant::create(token(TokenType::Identifier, method->getName()));
+    callee->setBoundNode(method);
+    callee->setType(method);
+    CallPtr call = Call::create(callee, arguments);
+    call->setMethod(method);
+    call->setType(method->getReturnType());
+    call->setLastToken(token(TokenType::RightParen, ")"));
+    return call;
+}
+
+// Math.Vec3.fromXYZ(x, y, z)
+ExprPtr vec3(const Library& lib, double x, double y, double z) {
+    return staticCall(lib.fromXYZ, {number(x, lib.real), number(y, lib.real), number(z, lib.real)});
+}
+
+// Math.Quat.angleAxis(angle, Math.Vec3.fromXYZ(x, y, z))
+ExprPtr turn(const Library& lib, double angle, double x, double y, double z) {
+    return staticCall(lib.angleAxis, {number(angle, lib.real), vec3(lib, x, y, z)});
+}
+
+// The fields named along "arm.upper.near", starting in `from`.
+std::vector<VarDeclPtr> fieldsAlong(const ModelDeclPtr& from, const std::string& path) {
+    std::vector<VarDeclPtr> fields;
+    ModelDeclPtr current = from;
+    for (const Token& segment : dotted(path)) {
+        NodePtr member = current ? current->findFirstMemberOfType(segment.lexeme, NodeType::VarDeclaration) : nullptr;
+        if (!member)
+            throw std::invalid_argument("no field " + segment.lexeme + " in " + path);
+        fields.push_back(member->asVarDeclaration());
+        TypePtr type = fields.back()->getType();
+        current = type ? type->asModelDeclaration() : nullptr;
+    }
+    return fields;
+}
+
+// A reference such as arm.upper.near, read from the object the assignment
+// is evaluated in.
+ExprPtr reference(const ModelDeclPtr& self, const std::string& path) {
+    ExprPtr expression;
+    for (const VarDeclPtr& f : fieldsAlong(self, path)) {
+        if (!expression) {
+            ConstantPtr name = Constant::create(token(TokenType::Identifier, f->getName()));
+            name->setBoundNode(f);
+            name->setType(f->getType());
+            expression = name;
+            continue;
+        }
+        MemberAccessPtr access = MemberAccess::create(expression, token(TokenType::Identifier, f->getName()));
+        access->setMember(f);
+        access->setType(f->getType());
+        expression = access;
+    }
+    return expression;
+}
+
+ExprPtr connectors(const ModelDeclPtr& self, const std::string& first, const std::string& second,
+                   const ModelDeclPtr& connectorModel) {
+    ArrayPtr array = Array::create({reference(self, first), reference(self, second)},
+                                   token(TokenType::LeftBracket, "["), token(TokenType::RightBracket, "]"));
+    array->setType(connectorModel);
+    return array;
+}
+
+// The nodes of a path from the root model: the model, then its fields.
+std::vector<NodePtr> nodesAlong(const ModelDeclPtr& root, const std::string& path) {
+    std::vector<NodePtr> nodes{root};
+    if (!path.empty())
+        for (const VarDeclPtr& f : fieldsAlong(root, path))
+            nodes.push_back(f);
+    return nodes;
+}
+
+// One evaluation step: store `value` (none: a new instance of the field's
+// model) at `target`, with names read from the object at `self`.
+SortedAssignmentPtr step(const ModelDeclPtr& root, const std::string& target, const ExprPtr& value,
+                         const std::string& self = "") {
+    std::vector<NodePtr> targetPath = nodesAlong(root, target);
+    std::vector<NodePtr> thisPath = self.empty() ? std::vector<NodePtr>() : nodesAlong(root, self);
+    return SortedAssignment::create(thisPath, targetPath, 0, 0, 0, true, value, targetPath.back());
+}
+
+// The workcell document, resolved and sorted.
+ModelDeclPtr workcell(const Library& lib) {
+    DocPtr doc = document("workcell.tam", "");
+    ModelDeclPtr pillar = model(doc, "Pillar", lib.rigidBody);
+    field(pillar, "top", lib.connector);
+    ModelDeclPtr link = model(doc, "Link", lib.rigidBody);
+    field(link, "near", lib.connector);
+    field(link, "far", lib.connector);
+    ModelDeclPtr carriage = model(doc, "Carriage", lib.rigidBody);
+    field(carriage, "rail", lib.connector);
+
+    ModelDeclPtr arm = model(doc, "Arm", lib.system);
+    field(arm, "upper", link);
+    field(arm, "lower", link);
+    field(arm, "elbow", lib.hinge);
+
+    ModelDeclPtr root = model(doc, "Workcell", lib.system);
+    field(root, "pillar", pillar);
+    field(root, "arm", arm);
+    field(root, "carriage", carriage);
+    field(root, "shoulder", lib.hinge);
+    field(root, "slide", lib.prismatic);
+
+    // Each body and system gets its placement record; only the pillar's is
+    // off its default.
+    std::vector<SortedAssignmentPtr> steps = {
+        step(root, "local_transform", nullptr),
+        step(root, "pillar.kinematics.local_transform", nullptr),
+        step(root, "pillar.kinematics.local_transform.position", vec3(lib, 2, 1, 0)),
+        step(root, "pillar.kinematics.local_transform.rotation", turn(lib, Pi / 2, 0, 0, 1)),
+        step(root, "arm.local_transform", nullptr),
+        step(root, "arm.upper.kinematics.local_transform", nullptr),
+        step(root, "arm.lower.kinematics.local_transform", nullptr),
+        step(root, "carriage.kinematics.local_transform", nullptr),
+    };
+    // Connectors, each in its body's frame: position, main axis, normal.
+    struct Connector {
+        const char* path;
+        double position[3], mainAxis[3], normal[3];
+    };
+    const Connector placed[] = {
+        {"pillar.top", {0, 0, 1}, {0, 0, 1}, {1, 0, 0}},
+        {"arm.upper.near", {0, 0, 0}, {0, 0, 1}, {1, 0, 0}},
+        {"arm.upper.far", {1, 0, 0}, {0, 0, 1}, {1, 0, 0}},
+        {"arm.lower.near", {0, 0, 0}, {0, 0, 1}, {1, 0, 0}},
+        {"arm.lower.far", {0.8, 0, 0}, {1, 0, 0}, {0, 0, 1}},
+        {"carriage.rail", {0, 0, -0.1}, {1, 0, 0}, {0, 0, 1}},
+    };
+    for (const Connector& c : placed) {
+        std::string path = c.path;
+        steps.push_back(step(root, path + ".position", vec3(lib, c.position[0], c.position[1], c.position[2])));
+        steps.push_back(step(root, path + ".main_axis", vec3(lib, c.mainAxis[0], c.mainAxis[1], c.mainAxis[2])));
+        steps.push_back(step(root, path + ".normal", vec3(lib, c.normal[0], c.normal[1], c.normal[2])));
+    }
+    // The mates: the elbow is the Arm model's own, evaluated inside the arm.
+    steps.push_back(step(root, "arm.elbow.charges", connectors(arm, "upper.far", "lower.near", lib.connector), "arm"));
+    steps.push_back(step(root, "arm.elbow.initial_angle", number(-0.5, lib.real), "arm"));
+    steps.push_back(step(root, "shoulder.charges", connectors(root, "pillar.top", "arm.upper.near", lib.connector)));
+    steps.push_back(step(root, "shoulder.initial_angle", number(0.75, lib.real)));
+    steps.push_back(step(root, "slide.charges", connectors(root, "carriage.rail", "arm.lower.far", lib.connector)));
+    steps.push_back(step(root, "slide.position", number(0.3, lib.real)));
+    root->setTopologicalSort(steps);
+    return root;
+}
+
+// ---------------------------------------------------------------------------
+// Reading the assembled tree
+// ---------------------------------------------------------------------------
+
+using Vec3Ptr = std::shared_ptr<Math::Vec3>;
+using Matrix = std::shared_ptr<Math::Matrix4x4>;
+
+// The placement record of a body or system, if it has one.
+std::shared_ptr<Physics3D::Transform> placementOf(const Core::Object& object) {
+    if (auto body = dynamic_cast<const Physics3D::Body*>(&object))
+        return body->kinematics() ? body->kinematics()->local_transform() : nullptr;
+    if (auto system = dynamic_cast<const Physics3D::System*>(&object))
+        return system->local_transform();
+    return nullptr;
+}
+
+Matrix matrixOf(const std::shared_ptr<Physics3D::Transform>& t) {
+    Vec3Ptr position = t && t->position() ? t->position() : Math::Vec3::fromXYZ(0, 0, 0);
+    auto rotation = t && t->rotation() ? t->rotation() : Math::Quat::fromXYZW(0, 0, 0, 1);
+    return Math::Matrix4x4::fromVec3Quat(position, rotation);
+}
+
+// From the coordinates of `object` to those of the top-level system: its own
+// placement, then each owner's (points are row vectors: v·A·B applies A first).
+Matrix worldOf(const Core::ObjectPtr& object) {
+    Matrix world = Math::Matrix4x4::fromVec3Quat(Math::Vec3::fromXYZ(0, 0, 0), Math::Quat::fromXYZW(0, 0, 0, 1));
+    for (Core::ObjectPtr level = object; level && level->getOwner(); level = level->getOwner())
+        if (auto t = placementOf(*level))
+            world = world * matrixOf(t);
+    return world;
+}
+
+std::string show(const Vec3Ptr& v) {
+    char text[96];
+    std::snprintf(text, sizeof text, "(%.4f, %.4f, %.4f)", v->x(), v->y(), v->z());
+    return text;
+}
+
+std::string show(const std::shared_ptr<Math::Quat>& q) {
+    if (!q)
+        return "identity";
+    char text[128];
+    std::snprintf(text, sizeof text, "(%.4f, %.4f, %.4f, %.4f)", q->x(), q->y(), q->z(), q->w());
+    return text;
+}
+
+void printPlacements(const Physics3D::System& system) {
+    std::vector<Core::ObjectPtr> placed;
+    for (const auto& body : system.getValues<Physics3D::Body>())
+        placed.push_back(body);
+    for (const auto& subsystem : system.getValues<Physics3D::System>())
+        placed.push_back(subsystem);
+    for (const Core::ObjectPtr& object : placed) {
+        auto t = placementOf(*object);
+        Vec3Ptr position = t && t->position() ? t->position() : Math::Vec3::fromXYZ(0, 0, 0);
+        std::printf("  %-22s position %s rotation %s\n", object->getName().c_str(), show(position).c_str(),
+                    show(t ? t->rotation() : nullptr).c_str());
+        std::printf("  %-22s in the workcell at %s\n", "",
+                    show(worldOf(object)->preMult(Math::Vec3::fromXYZ(0, 0, 0))).c_str());
+    }
+    for (const auto& subsystem : system.getValues<Physics3D::System>())
+        printPlacements(*subsystem);
+}
+
+// A connector's point and directions in the workcell's coordinates.
+struct WorldConnector {
+    Vec3Ptr position, mainAxis, normal;
+};
+
+WorldConnector inWorkcell(const Physics3D::MateConnector& c) {
+    Matrix world = worldOf(c.getOwner());
+    auto perpendicular = [](const Vec3Ptr& n, const Vec3Ptr& a) { return (n - a * n->dot(a))->normal(); };
+    Vec3Ptr axis = world->transform3x3(c.main_axis())->normal();
+    return {world->preMult(c.position() ? c.position() : Math::Vec3::fromXYZ(0, 0, 0)), axis,
+            perpendicular(world->transform3x3(c.normal()), axis)};
+}
+
+// Signed angle from u to v about the axis, in (-pi, pi].
+double angleAbout(const Vec3Ptr& u, const Vec3Ptr& v, const Vec3Ptr& axis) {
+    return std::atan2(u->cross(v)->dot(axis), u->dot(v));
+}
+
+// The same angle up to whole turns.
+double angleDifference(double a, double b) { return std::remainder(a - b, 2 * Pi); }
+
+struct MateOutcome {
+    int closed = 0;
+    int total = 0;
+};
+
+// Prints how each mate closed: the second connector relative to the first.
+void printMates(const Physics3D::System& system, MateOutcome& outcome) {
+    const double tolerance = 1e-9;
+    for (const auto& mate : system.getValues<Physics3D::Mate>()) {
+        auto charges = mate->charges();
+        if (charges.size() < 2 || !charges[0] || !charges[1])
+            continue;
+        WorldConnector first = inWorkcell(*charges[0]), second = inWorkcell(*charges[1]);
+        Vec3Ptr gap = second.position - first.position;
+        double axesMiss = (first.mainAxis - second.mainAxis)->length();
+        double angle = angleAbout(first.normal, second.normal, first.mainAxis);
+        double offset = gap->dot(first.mainAxis);
+        double miss = axesMiss;
+        std::printf("  %-22s distance %.6f, axes apart %.1e", mate->getName().c_str(), gap->length(), axesMiss);
+        if (auto hinge = std::dynamic_pointer_cast<Physics3D::Hinge>(mate)) {
+            std::printf(", angle %.6f (prescribed %.6f)", angle, hinge->initial_angle());
+            miss = std::fmax(miss, std::fmax(gap->length(), std::fabs(angleDifference(angle, hinge->initial_angle()))));
+        } else if (auto prismatic = std::dynamic_pointer_cast<Physics3D::Prismatic>(mate)) {
+            std::printf(", offset %.6f (prescribed %.6f), angle %.6f", offset, prismatic->position(), angle);
+            Vec3Ptr offAxis = gap - first.mainAxis * offset;
+            miss = std::fmax(miss, std::fmax(offAxis->length(), std::fabs(offset - prismatic->position())));
+            miss = std::fmax(miss, std::fabs(angleDifference(angle, 0.0)));
+        }
+        bool closed = miss < tolerance;
+        std::printf("  %s\n", closed ? "closed" : "OPEN");
+        outcome.closed += closed ? 1 : 0;
+        ++outcome.total;
+    }
+    for (const auto& subsystem : system.getValues<Physics3D::System>())
+        printMates(*subsystem, outcome);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    bool check = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--trace") == 0) {
+            spdlog::set_level(spdlog::level::trace);
+        } else if (std::strcmp(argv[i], "--check") == 0) {
+            check = true;
+        } else {
+            std::fprintf(stderr, "usage: %s [--trace] [--check]\n", argv[0]);
+            return 2;
+        }
+    }
+
+    auto context = std::make_shared<Core::EvaluatorContext>();
+    Math_register_factories(context.get());
+    Physics_register_factories(context.get());
+    Physics3D_register_factories(context.get());
+    auto reporter = std::make_shared<ErrorReporter>();
+
+    Library lib;
+    ModelDeclPtr root = workcell(lib);
+    Core::Evaluator evaluator(context, reporter);
+    Core::ObjectPtr cell = evaluator.evalModel(root);
+    auto system = std::dynamic_pointer_cast<Physics3D::System>(cell);
+    if (!system || reporter->getErrorCount() != 0) {
+        std::fprintf(stderr, "the workcell did not evaluate (%zu errors)\n", reporter->getErrorCount());
+        return 1;
+    }
+
+    std::printf("Before assembly:\n");
+    printPlacements(*system);
+    // The top-level system assembles itself once everything in it is initialised.
+    system->triggerOnInit();
+    std::printf("\nAfter assembly (placement in the owning system, origin in the workcell):\n");
+    printPlacements(*system);
+
+    std::printf("\nMates (second connector relative to the first):\n");
+    MateOutcome outcome;
+    printMates(*system, outcome);
+    std::printf("\n%d of %d mates closed as prescribed.\n", outcome.closed, outcome.total);
+    return check && outcome.closed != outcome.total ? 1 : 0;
+}

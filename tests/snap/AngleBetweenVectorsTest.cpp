@@ -1,0 +1,45 @@
+#include "SnapFixtures.h"
+
+#include "AngleBetweenVectors.h"
+
+using namespace SnapTest;
+
+TEST(AngleBetweenVectors, SignedAboutTheRotationVector) {
+    struct Case {
+        Vec3Ptr vector1, vector2, rotVector;
+        double expected;
+    };
+    const double tiny = 1e-17; // below the machine epsilon
+    const std::vector<Case> cases = {
+        {vec(1, 0, 0), vec(0, 1, 0), vec(0, 0, 1), Pi / 2},
+        {vec(1, 0, 0), vec(0, 1, 0), vec(0, 0, -1), -Pi / 2},
+        {vec(0, 1, 0), vec(1, 0, 0), vec(0, 0, 1), -Pi / 2},
+        {vec(1, 0, 0), vec(-1, 0, 0), vec(0, 0, 1), Pi},
+        {vec(1, 0, 0), vec(-1, 0, 0), vec(0, 0, -1), Pi}, // a zero cross product counts as positive
+        {vec(1, 0, 0), vec(-1, 0, 0), vec(0, 1, 0), Pi},
+        {vec(2, 0, 0), vec(3, 3, 0), vec(0, 0, 5), Pi / 4}, // lengths do not matter
+        {vec(1, 0, 0), vec(1, 0, 0), vec(0, 0, 1), 0},
+        {vec(0, 0, 0), vec(0, 1, 0), vec(0, 0, 1), 0},
+        {vec(1, 0, 0), vec(0, 0, 0), vec(0, 0, 1), 0},
+        {vec(tiny, 0, 0), vec(0, 1, 0), vec(0, 0, 1), 0},
+        {vec(1, 0, 0), vec(0, 1, 0), vec(0, 0, 0), Pi / 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(show(components(c.vector1)) + " to " + show(components(c.vector2)) + " about " +
+                     show(components(c.rotVector)));
+        EXPECT_NEAR(angleBetweenVectors(c.vector1, c.vector2, c.rotVector), c.expected, 1e-15);
+    }
+}
+
+TEST(AngleBetweenVectors, TurningByTheAngleCarriesTheFirstOntoTheSecond) {
+    RandomPlacements random;
+    for (int i = 0; i < 1000; ++i) {
+        Vec3Ptr axis = random.vector()->normal();
+        // Two vectors perpendicular to the axis.
+        Vec3Ptr u = axis->getOrthogonalUnitVector();
+        Vec3Ptr v = Math::Quat::angleAxis(random.next(), axis)->rotate(u);
+        double angle = angleBetweenVectors(u, v, axis);
+        ASSERT_LE(std::fabs(angle), Pi);
+        ASSERT_TRUE(near(components(Math::Quat::angleAxis(angle, axis)->rotate(u)), components(v), 1e-9)) << i;
+    }
+}
