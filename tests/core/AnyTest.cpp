@@ -213,3 +213,27 @@ TEST(Any, CopiesShareObjectsAndCopyArrays) {
     EXPECT_NE(&copy.asArray(), &array.asArray());
     EXPECT_EQ(object.use_count(), 3);
 }
+
+TEST(Any, AssigningAnElementOfItselfCopiesItFirst) {
+    auto object = std::make_shared<Object>();
+    const std::string text(64, 't'); // beyond the small-string buffer
+    const Any elements[] = {Any(2.5),
+                            Any(int64_t{-7}),
+                            Any(true),
+                            Any::fromString(text),
+                            Any::fromObject(object),
+                            Any::fromArray({Any(1.0), Any::fromString(text), Any::fromArray({Any(3.0)})}),
+                            Any()};
+    const Any whole = Any::fromArray(std::vector<Any>(std::begin(elements), std::end(elements)));
+    for (size_t i = 0; i < std::size(elements); ++i) {
+        Any value = whole;
+        value = value.asArray()[i]; // the source lives inside the target
+        EXPECT_EQ(value, elements[i]) << "element " << i;
+        EXPECT_EQ(value.getType(), elements[i].getType()) << "element " << i;
+    }
+    Any self = whole;
+    const Any& alias = self;
+    self = alias;
+    EXPECT_EQ(self, whole);
+    EXPECT_EQ(object.use_count(), 4); // elements, whole, self
+}

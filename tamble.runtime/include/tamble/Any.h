@@ -39,7 +39,9 @@ public:
 
     Any(const Any&) = default;
     Any(Any&&) = default;
-    Any& operator=(const Any&) = default;
+    // Copies before it replaces anything, so a value may be assigned an
+    // element of itself (v = v.asArray()[0]).
+    Any& operator=(const Any& other);
     Any& operator=(Any&&) = default;
     ~Any() = default;
 

@@ -23,6 +23,12 @@ Any::Any(std::shared_ptr<Object>&& value)
         m_value = std::move(value);
 }
 
+Any& Any::operator=(const Any& other) {
+    if (this != &other)
+        *this = Any(other);
+    return *this;
+}
+
 Any Any::fromString(std::string value) { return Any(std::move(value)); }
 
 Any Any::fromArray(std::vector<Any> value) { return Any(std::move(value)); }
