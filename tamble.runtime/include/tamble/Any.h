@@ -34,8 +34,11 @@ public:
     explicit Any(std::vector<Any>&& value);
     // An empty pointer gives Undefined and leaves the argument as it was.
     explicit Any(std::shared_ptr<Object>&& value);
-    // A string literal would otherwise decay to a pointer and become a Bool.
+    // A string literal, or any other raw pointer (an Object* above all),
+    // would otherwise convert to bool and become a Bool.
     Any(const char*) = delete;
+    template <class T>
+    Any(T*) = delete;
 
     Any(const Any&) = default;
     Any(Any&&) = default;
