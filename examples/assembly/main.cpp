@@ -40,7 +40,7 @@
 // and the carriage stay at their default placement, so the assembly moves
 // them: the shoulder hinge puts the arm on the pillar, the elbow hinge bends
 // the lower link against the upper one, and the prismatic slide sets the
-// carriage 0.3 along the lower link's far end.
+// carriage so that the lower link's far end lies 0.3 along its rail.
 //
 // Usage: tamble_example_assembly [--trace] [--check]
 //   --trace  shows the solver's steps (the library's trace log lines)

@@ -22,6 +22,7 @@ TEST(Quat, AngleAxis) {
         {"half turn about x: w as computed", Pi, {1, 0, 0}, {1, 0, 0, 6.123233995736766e-17}},
         {"zero axis: identity", 2.5, {0, 0, 0}, {0, 0, 0, 1}},
         {"axis below 2^-52: identity", 1.0, {1e-17, 0, 0}, {0, 0, 0, 1}},
+        {"axis of length 2^-52 exactly: not below", 1.0, {0x1p-52, 0, 0}, {std::sin(0.5), 0, 0, std::cos(0.5)}},
         {"NaN axis length: NaN", 0.0, {NaN, 0, 0}, {NaN, NaN, NaN, 1}},
     };
     for (const auto& c : cases)
@@ -79,16 +80,20 @@ TEST(Quat, FromTo) {
         {"quarter turn", {1, 0, 0}, {0, 1, 0}, {0, 0, h, 0.7071067811865476}},
         {"zero first vector", {0, 0, 0}, {1, 0, 0}, {0, 0, 0, 0}},
         {"zero second vector", {1, 0, 0}, {0, 0, 0}, {0, -1, 0, 0}},
+        // A cross product of length 2^-52 exactly is not below the threshold:
+        // the arc cosine of -1 about it, not the half turn about (0, -1, 0).
+        {"cross product at the threshold", {1, 0, 0}, {-1, 0x1p-52, 0}, {0, -0.0, 1, 6.123233995736766e-17}},
+        // Rounding carries the cosine past 1 and past -1; clamped, it gives
+        // the angles 0 and pi instead of NaN.
+        {"cosine rounded above 1", {3, 0.1, 1}, {9, 0.30000000000000010, 3}, {-0.0, 0, 0, 1}},
+        {"cosine rounded below -1", {7, 0.1, 1}, {-14, -0.19999999999999982, -2},
+         {-0.14430689307172856, 0, 0.9895329810632816, 6.123233995736766e-17}},
     };
     for (const auto& c : cases) {
         Vec3Ptr from = vec(c.from[0], c.from[1], c.from[2]);
         Vec3Ptr to = vec(c.to[0], c.to[1], c.to[2]);
         EXPECT_TRUE(exactly(components(Quat::fromTo(from, to)), c.expected)) << c.what;
     }
-    // A cosine a hair above 1 is clamped: no NaN from acos.
-    QuatPtr q = Quat::fromTo(vec(1, 1e-9, 0), vec(1, 0, 0));
-    for (double component : components(q))
-        EXPECT_FALSE(std::isnan(component));
 }
 
 TEST(Quat, NormalConjugateInverseAndNegation) {

@@ -4,4 +4,5 @@ tamble_test_suite(tamble_math_tests
   math/QuatTest.cpp
   math/MatrixTest.cpp
   math/RegistrationTest.cpp
-  math/IdentityTest.cpp)
+  math/IdentityTest.cpp
+  math/EvaluationOrderTest.cpp)

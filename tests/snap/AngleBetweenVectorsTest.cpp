@@ -22,6 +22,11 @@ TEST(AngleBetweenVectors, SignedAboutTheRotationVector) {
         {vec(0, 0, 0), vec(0, 1, 0), vec(0, 0, 1), 0},
         {vec(1, 0, 0), vec(0, 0, 0), vec(0, 0, 1), 0},
         {vec(tiny, 0, 0), vec(0, 1, 0), vec(0, 0, 1), 0},
+        {vec(0x1p-52, 0, 0), vec(0, 1, 0), vec(0, 0, 1), Pi / 2}, // the machine epsilon itself is not below it
+        // The unit vector of (1, 1, 1) has a dot product with itself of
+        // 1.0000000000000002: clamped to 1 and -1, not NaN from acos.
+        {vec(1, 1, 1), vec(1, 1, 1), vec(0, 0, 1), 0},
+        {vec(1, 1, 1), vec(-1, -1, -1), vec(0, 0, 1), Pi},
         {vec(1, 0, 0), vec(0, 1, 0), vec(0, 0, 0), Pi / 2},
     };
     for (const Case& c : cases) {

@@ -6,6 +6,8 @@
 #include <Physics3D/Hinge.h>
 #include <Physics3D/Prismatic.h>
 
+#include <algorithm>
+
 using namespace SnapTest;
 using Strings = std::vector<std::string>;
 
@@ -147,9 +149,10 @@ TEST_F(SnapRun, AngleAndOffsetComeOutTheSameWhicheverBodyIsFixed) {
             t.field(root, "a", part);
             t.field(root, "b", part);
             t.field(root, "m", kind.mate);
-            // Directions off the axes, and a fixed body off the identity.
-            connector(root, "a.p", {0.3, -0.2, 0.5}, {1, 2, 2}, {0, 1, -1});
-            connector(root, "b.q", {-1, 0.5, 0}, {0, 1, 0}, {1, 0, 1});
+            // Directions off the axes, normals oblique to their main axes (only
+            // their perpendicular parts count), and a fixed body off the identity.
+            connector(root, "a.p", {0.3, -0.2, 0.5}, {1, 2, 2}, {1, 1, -1});
+            connector(root, "b.q", {-1, 0.5, 0}, {0, 1, 0}, {1, 0.5, 1});
             place(root, std::string(fixed) + ".kinematics.local_transform", {0.5, -2, 1}, 0.3, {1, 1, 0});
             t.assign(root, "m.charges", lib.connectors(root, "a.p", "b.q"));
             if (kind.hasAngle)
@@ -255,8 +258,16 @@ TEST_F(SnapRun, BodyInADefaultSubsystemForcingOrderBothWaysRound) {
     struct Case {
         std::string first, second;
         Strings steps;
+        bool aPlaced = false;
     };
     const std::vector<Case> cases = {
+        // Two free frames on the first side and none on the other: the
+        // nearest, b, is forced, and s is placed in the next pass.
+        {"s.b.q", "a.p",
+         {"snap: Candidates for Root.m: 2 0", "snap: Forcing Root.s.b.kinematics", "snap: Candidates for Root.m: 1 0",
+          "constrain: Constraining from Root.s.b.q to Root.a.p by Root.s.local_transform",
+          "updateTransform: Updating transform of Root.s: "},
+         true},
         {"a.p", "s.b.q",
          {"snap: Candidates for Root.m: 1 2", "snap: Forcing Root.a.kinematics", "snap: Candidates for Root.m: 0 2",
           "snap: Forcing Root.s.b.kinematics", "snap: Candidates for Root.m: 0 1",
@@ -272,6 +283,8 @@ TEST_F(SnapRun, BodyInADefaultSubsystemForcingOrderBothWaysRound) {
         SCOPED_TRACE(c.first + " first");
         ModelDeclPtr root = bodyAndSubsystem(lib.hinge, c.first, c.second);
         t.assign(root, "m.initial_angle", lib.real(0.2));
+        if (c.aPlaced)
+            place(root, "a.kinematics.local_transform", {0.5, 0, -1}, 0.4, AlongY);
         SystemPtr cell = evaluate(root);
         Untouched b(at(cell, "s.b"));
         TambleTest::LogCapture log;
@@ -292,12 +305,17 @@ TEST_F(SnapRun, NestedFramesOffTheIdentity) {
     struct Case {
         const char* what;
         std::string fixedConnector, movedConnector;
+        Strings placed; // of s, s.b, s.u, s.u.c and d
     };
+    const Strings allButC = {"s", "s.b", "s.u", "d"};
     const std::vector<Case> cases = {
         // The fixed connector sits two placed levels down (s, then b).
-        {"fixed connector deep, moved body in the root", "s.b.q", "a.p"},
+        {"fixed connector deep, moved body in the root", "s.b.q", "a.p", allButC},
         // The moved body sits below two placed subsystems.
-        {"moved body deep, fixed body in the root", "d.p", "s.u.c.q"},
+        {"moved body deep, fixed body in the root", "d.p", "s.u.c.q", allButC},
+        // The moved connector sits two placed levels below s, the only free
+        // frame on its side: s is moved, carrying u and c along.
+        {"moved subsystem above placed frames", "d.p", "s.u.c.q", {"s.b", "s.u", "s.u.c", "d"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -311,10 +329,22 @@ TEST_F(SnapRun, NestedFramesOffTheIdentity) {
         t.field(root, "d", part);
         t.field(root, "s", sub);
         t.field(root, "m", lib.cylindrical);
-        place(root, "s.local_transform", {1, 2, 3}, 0.7, {0, 1, 1});
-        place(root, "s.b.kinematics.local_transform", {-2, 0.5, 1}, 1.1, {1, 0, 0});
-        place(root, "s.u.local_transform", {0, -1, 2}, -0.4, {1, 1, 1});
-        place(root, "d.kinematics.local_transform", {3, 0, -1}, 2.0, {0, 0, 1});
+        struct Placement {
+            std::string object, transform;
+            Direction position;
+            double angle;
+            Direction axis;
+        };
+        const Placement placements[] = {
+            {"s", "s.local_transform", {1, 2, 3}, 0.7, {0, 1, 1}},
+            {"s.b", "s.b.kinematics.local_transform", {-2, 0.5, 1}, 1.1, {1, 0, 0}},
+            {"s.u", "s.u.local_transform", {0, -1, 2}, -0.4, {1, 1, 1}},
+            {"s.u.c", "s.u.c.kinematics.local_transform", {0.4, -0.2, 0.7}, 0.5, {0, 1, 0}},
+            {"d", "d.kinematics.local_transform", {3, 0, -1}, 2.0, {0, 0, 1}},
+        };
+        for (const Placement& p : placements)
+            if (std::find(c.placed.begin(), c.placed.end(), p.object) != c.placed.end())
+                place(root, p.transform, p.position, p.angle, p.axis);
         connector(root, "a.p", {0.2, 0.1, 0}, {0, 0, 1}, {1, 1, 0});
         connector(root, "s.b.q", {0, 0.4, 0.3}, {1, 0, 0}, {0, 1, 0});
         connector(root, "d.p", {0.5, 0, 0}, {0, 1, 0}, {0, 0, 1});
@@ -363,4 +393,36 @@ TEST_F(SnapRun, MatesAreVisitedInCollectionOrder) {
                            "snap: Candidates for " + other + ": 0 0", "snap: Candidates for " + other + ": 0 0"}));
         EXPECT_TRUE(closed(*mateAt(cell, placer.substr(5)), 0, 0));
     }
+}
+
+// When a pass applies nothing, only the candidate of the first mate that has
+// one is forced, though the second mate has one too.
+TEST_F(SnapRun, TheForceStepFixesOnlyTheFirstMatesCandidate) {
+    ModelDeclPtr root = system();
+    for (const char* body : {"a", "b", "c", "d"})
+        t.field(root, body, part);
+    t.field(root, "m1", lib.hinge);
+    t.field(root, "m2", lib.hinge);
+    for (const char* body : {"a", "c"})
+        connector(root, std::string(body) + ".p", AtP, AlongZ, AlongX);
+    for (const char* body : {"b", "d"})
+        connector(root, std::string(body) + ".q", AtQ, AlongZ, AlongY);
+    t.assign(root, "m1.charges", lib.connectors(root, "a.p", "b.q"));
+    t.assign(root, "m2.charges", lib.connectors(root, "c.p", "d.q"));
+    SystemPtr cell = evaluate(root);
+    TambleTest::LogCapture log;
+    cell->triggerOnInit();
+
+    EXPECT_EQ(withPrefixes(traces(log), {"snap: Candidates", "snap: Forcing", "constrain:"}),
+              (Strings{"snap: Candidates for Root.m1: 1 1", "snap: Candidates for Root.m2: 1 1",
+                       "snap: Forcing Root.a.kinematics",
+                       "snap: Candidates for Root.m1: 0 1",
+                       "constrain: Constraining from Root.b.q to Root.a.p by Root.b.kinematics.local_transform",
+                       "snap: Candidates for Root.m2: 1 1",
+                       "snap: Candidates for Root.m2: 1 1",
+                       "snap: Forcing Root.c.kinematics",
+                       "snap: Candidates for Root.m2: 0 1",
+                       "constrain: Constraining from Root.d.q to Root.c.p by Root.d.kinematics.local_transform"}));
+    EXPECT_TRUE(closed(*mateAt(cell, "m1"), 0, 0));
+    EXPECT_TRUE(closed(*mateAt(cell, "m2"), 0, 0));
 }
