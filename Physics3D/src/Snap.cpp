@@ -80,10 +80,13 @@ void Snap::collectMatesAndFrames(Physics3D::System* system, std::vector<Tamble::
         if (transform && m_frames.emplace(body.get(), std::make_shared<SnapFrame>(transform)).second)
             m_frame_order.push_back(body.get());
     }
-    if (auto transform = system->local_transform()) {
-        if (m_frames.emplace(system, std::make_shared<SnapFrame>(transform)).second)
-            m_frame_order.push_back(system);
-    }
+    auto transform = system->local_transform();
+    // The top-level system never moves, so a missing placement of its own is
+    // the identity; without a frame its bodies would lie in unrelated trees.
+    if (!transform && system == m_root)
+        transform = std::make_shared<Physics3D::Transform>();
+    if (transform && m_frames.emplace(system, std::make_shared<SnapFrame>(transform)).second)
+        m_frame_order.push_back(system);
     for (const auto& subsystem : systems)
         collectMatesAndFrames(subsystem.get(), kc);
     for (const auto& body : system->kinematically_controlled())

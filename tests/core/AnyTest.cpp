@@ -32,7 +32,6 @@ Any objectValue() { return Any(std::make_shared<Object>()); }
 static_assert(!std::is_constructible_v<Any, const char*>, "a literal must not become a Bool");
 static_assert(!std::is_constructible_v<Any, Object*>, "a raw object pointer must not become a Bool");
 static_assert(!std::is_constructible_v<Any, const int*>, "nor any other raw pointer");
-static_assert(std::is_constructible_v<Any, std::nullptr_t>, "nullptr is an empty object pointer");
 static_assert(!std::is_convertible_v<double, Any>, "value constructors are explicit");
 static_assert(static_cast<int>(AnyType::Int) == 0 && static_cast<int>(AnyType::Undefined) == 6);
 

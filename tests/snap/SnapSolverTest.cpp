@@ -74,6 +74,17 @@ TEST_F(SnapRun, HingeBetweenTwoDefaultBodiesForcesTheFirstAndPlacesTheSecond) {
     EXPECT_TRUE(closed(*mateAt(cell, "m"), 0, 0, 1e-12));
 }
 
+TEST_F(SnapRun, ARootWithoutAPlacementStillAssemblesItsBodies) {
+    ModelDeclPtr root = twoBodies(lib.hinge);
+    // A value of another model leaves the root's placement field empty.
+    t.field(root, "local_transform", lib.vec3, lib.vector(0, 0, 0));
+    SystemPtr cell = evaluate(root);
+    ASSERT_EQ(cell->local_transform(), nullptr);
+    cell->triggerOnInit();
+    EXPECT_EQ(cell->local_transform(), nullptr); // nothing is written into the model for it
+    EXPECT_TRUE(closed(*mateAt(cell, "m"), 0, 0, 1e-12));
+}
+
 // a is forced; b is placed: a.p at (1, 0, 0), normal x; b.q at (0, 1, 0) in
 // b, normal y; both main axes z.
 TEST_F(SnapRun, EachMateKindPlacesTheSecondBody) {
