@@ -151,21 +151,36 @@ private:
     bool m_closed;
 };
 
-// An iterator over seq, which the Python object self wraps.
+// The pointer object that holds seq, in the chain behind the Python object
+// self, where the conversion of self found it (a list need not be the first
+// pointer object of the chain); null when none holds it.
+template <class Seq>
+PyObject *listOwner(const Seq &seq, PyObject *self) {
+    SwigPyObject *sobj = findPointerObject(self);
+    if (!sobj || !chainIsSound(sobj))
+        return nullptr;
+    for (PyObject *at = reinterpret_cast<PyObject *>(sobj); at; at = nextLink(at))
+        if (reinterpret_cast<SwigPyObject *>(at)->ptr == static_cast<const void *>(&seq))
+            return at;
+    return nullptr;
+}
+
+// An iterator over seq, which the Python object self wraps; null when self
+// no longer leads to seq (its "this" changed since it was converted).
 template <class Seq>
 swig::SwigPyIterator *makeListIterator(Seq &seq, PyObject *self, typename Seq::const_iterator at, bool closed) {
-    PyObject *owner = reinterpret_cast<PyObject *>(findPointerObject(self));
+    PyObject *owner = listOwner(seq, self);
     if (!owner)
-        throw std::invalid_argument("the list is not a wrapped object");
+        return nullptr;
     const Seq &view = seq;
     return new ListIterator<Seq>(owner, at - view.begin(), false, closed);
 }
 
 template <class Seq>
 swig::SwigPyIterator *makeListIterator(Seq &seq, PyObject *self, typename Seq::const_reverse_iterator at, bool closed) {
-    PyObject *owner = reinterpret_cast<PyObject *>(findPointerObject(self));
+    PyObject *owner = listOwner(seq, self);
     if (!owner)
-        throw std::invalid_argument("the list is not a wrapped object");
+        return nullptr;
     const Seq &view = seq;
     return new ListIterator<Seq>(owner, (at.base() - view.begin()) - 1, true, closed);
 }
@@ -211,10 +226,16 @@ ListIterator<Seq> *listIteratorOf(PyObject *input) {
   class const_iterator;
   class const_reverse_iterator;
 
+  // Outside the wrapper's exception handler: reports failure without throwing.
   %typemap(out, noblock=1, fragment="TambleListIterator")
     iterator, reverse_iterator, const_iterator, const_reverse_iterator {
-    $result = SWIG_NewPointerObj(tamble_py::makeListIterator(*arg1, swig_obj[0], static_cast<const $type &>($1), false),
-                                 swig::SwigPyIterator::descriptor(), SWIG_POINTER_OWN);
+    {
+      swig::SwigPyIterator *tamble_result = tamble_py::makeListIterator(*arg1, swig_obj[0], static_cast<const $type &>($1), false);
+      if (!tamble_result) {
+        SWIG_exception_fail(SWIG_ValueError, "the list is not a wrapped object");
+      }
+      $result = SWIG_NewPointerObj(tamble_result, swig::SwigPyIterator::descriptor(), SWIG_POINTER_OWN);
+    }
   }
 
   %typemap(in, noblock=1, fragment="TambleListIterator") iterator {
@@ -240,7 +261,10 @@ ListIterator<Seq> *listIteratorOf(PyObject *input) {
   %newobject iterator(PyObject **PYTHON_SELF);
   %extend {
     swig::SwigPyIterator *iterator(PyObject **PYTHON_SELF) {
-      return tamble_py::makeListIterator(*self, *PYTHON_SELF, self->cbegin(), true);
+      swig::SwigPyIterator *iter = tamble_py::makeListIterator(*self, *PYTHON_SELF, self->cbegin(), true);
+      if (!iter)
+        throw std::invalid_argument("the list is not a wrapped object");
+      return iter;
     }
     %pythoncode %{def __iter__(self):
     return self.iterator()%}

@@ -8,6 +8,8 @@
 // - a pointer object is found through a chain of "this" attributes that may
 //   loop or be computed afresh: such a chain does not convert, it never
 //   recurses without end or hands out a pointer that nobody keeps alive;
+// - a Python class named "SwigPyObject" is no pointer object, and the
+//   pointer object's own append() neither takes one nor closes a loop;
 // - "<Class>_swigregister" takes any destroy function, not only a built-in;
 // - "<Class>_swiginit" reports a second "this" that is no pointer object
 //   instead of crashing, and refuses a chain that would loop;
@@ -49,13 +51,24 @@ constexpr bool isDestructor(const char *symname) {
     return true;
 }
 
+// A pointer object of this or of another SWIG module of the process. SWIG
+// knows the other modules' ones by their type's name alone, which a Python
+// class can carry too: those are heap types, SWIG's are not.
+inline bool isPointerObject(PyObject *obj) {
+    PyTypeObject *type = Py_TYPE(obj);
+    if (type == SwigPyObject_type())
+        return true;
+    return !(type->tp_flags & Py_TPFLAGS_HEAPTYPE) && type->tp_basicsize >= Py_ssize_t(sizeof(SwigPyObject))
+           && std::strcmp(type->tp_name, "SwigPyObject") == 0;
+}
+
 // The pointer object behind obj: obj itself, or the end of its chain of
 // "this" attributes. A chain that comes back to an object it has passed, or
 // that runs through a "this" that only the lookup itself keeps alive, does
 // not convert: the result is borrowed and must outlive the call.
 inline SwigPyObject *findPointerObject(PyObject *obj) {
     std::vector<PyObject *> seen;
-    while (!SwigPyObject_Check(obj)) {
+    while (!isPointerObject(obj)) {
         for (PyObject *earlier : seen)
             if (earlier == obj)
                 return nullptr;
@@ -75,26 +88,61 @@ inline SwigPyObject *findPointerObject(PyObject *obj) {
     return reinterpret_cast<SwigPyObject *>(obj);
 }
 
-// True when the chain of pointer objects behind sobj ("next" links) loops.
-inline PyObject *nextLink(PyObject *obj) { return obj ? reinterpret_cast<SwigPyObject *>(obj)->next : nullptr; }
+inline PyObject *nextLink(PyObject *obj) { return reinterpret_cast<SwigPyObject *>(obj)->next; }
 
-inline bool chainLoops(SwigPyObject *sobj) {
+// True when the chain of pointer objects behind sobj ("next" links) ends and
+// holds pointer objects only. Other modules' runtimes may have built it.
+inline bool chainIsSound(SwigPyObject *sobj) {
     PyObject *slow = reinterpret_cast<PyObject *>(sobj);
     PyObject *fast = slow;
     for (;;) {
-        fast = nextLink(nextLink(fast));
+        for (int step = 0; step < 2; ++step) {
+            fast = nextLink(fast);
+            if (!fast)
+                return true;
+            if (!isPointerObject(fast))
+                return false;
+        }
         slow = nextLink(slow);
-        if (!fast)
-            return false;
         if (fast == slow)
-            return true;
+            return false;
     }
+}
+
+// True when link stands in the chain that starts at sobj (sobj included).
+inline bool chainHolds(SwigPyObject *sobj, PyObject *link) {
+    for (PyObject *at = reinterpret_cast<PyObject *>(sobj); at; at = nextLink(at))
+        if (at == link)
+            return true;
+    return false;
+}
+
+// The pointer object's append(next): as SWIG's own, which puts next right
+// behind v and cuts off next's own chain, but it takes pointer objects only
+// and refuses what would close a loop, which the object's representation
+// would follow without end.
+inline PyObject *appendPointerObject(PyObject *v, PyObject *next) {
+    SwigPyObject *sobj = reinterpret_cast<SwigPyObject *>(v);
+    if (!isPointerObject(next)) {
+        PyErr_SetString(PyExc_TypeError, "Attempt to append a non SwigPyObject");
+        return nullptr;
+    }
+    if (!chainIsSound(sobj) || chainHolds(sobj, next)) {
+        PyErr_SetString(PyExc_TypeError, "Attempt to append a SwigPyObject that would make the chain loop");
+        return nullptr;
+    }
+    PyObject *cut = nextLink(next);
+    reinterpret_cast<SwigPyObject *>(next)->next = sobj->next;
+    sobj->next = next;
+    Py_INCREF(next);
+    Py_XDECREF(cut);
+    return SWIG_Py_Void();
 }
 
 inline int convertPtrAndOwn(PyObject *obj, void **ptr, swig_type_info *ty, int flags, int *own) {
     if (obj && obj != Py_None) {
         SwigPyObject *sobj = findPointerObject(obj);
-        if (!sobj || chainLoops(sobj)) {
+        if (!sobj || !chainIsSound(sobj)) {
             if (own)
                 *own = 0;
             return SWIG_ERROR;
@@ -116,17 +164,14 @@ inline PyObject *initShadowInstance(PyObject *args) {
             return nullptr;
         return SWIG_Py_Void();
     }
-    if (!SwigPyObject_Check(obj[1])) {
+    if (!isPointerObject(obj[1])) {
         PyErr_SetString(PyExc_TypeError, "Attempt to append a non SwigPyObject");
         return nullptr;
     }
-    for (PyObject *link = obj[1]; link; link = reinterpret_cast<SwigPyObject *>(link)->next) {
-        if (link == reinterpret_cast<PyObject *>(sthis)) {
-            PyErr_SetString(PyExc_TypeError, "Attempt to append a SwigPyObject that would make the chain loop");
-            return nullptr;
-        }
-        if (chainLoops(reinterpret_cast<SwigPyObject *>(link)))
-            break;  // loops already without sthis; conversions refuse it
+    SwigPyObject *added = reinterpret_cast<SwigPyObject *>(obj[1]);
+    if (!chainIsSound(added) || chainHolds(added, reinterpret_cast<PyObject *>(sthis))) {
+        PyErr_SetString(PyExc_TypeError, "Attempt to append a SwigPyObject that would make the chain loop");
+        return nullptr;
     }
     PyObject *earlier = sthis->next;
     Py_INCREF(obj[1]);
@@ -185,6 +230,12 @@ inline SwigPyClientData *newClientData(PyObject *cls) {
 #define SWIG_Python_InitShadowInstance tamble_py::initShadowInstance
 #undef SWIG_NewClientData
 #define SWIG_NewClientData tamble_py::newClientData
+%}
+
+%init %{
+    for (PyMethodDef *method = swigobject_methods; method->ml_name; ++method)
+        if (std::strcmp(method->ml_name, "append") == 0)
+            method->ml_meth = tamble_py::appendPointerObject;
 %}
 
 %exception {

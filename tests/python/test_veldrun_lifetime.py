@@ -20,6 +20,10 @@ def holders(obj):
     return tamble_use_count(obj) - (0 if type(obj) is T.Object else 1)
 
 
+class Holder:
+    """Carries whatever is set as its "this"."""
+
+
 def run(script):
     return subprocess.run([sys.executable, "-c", textwrap.dedent(script)], capture_output=True, text=True)
 
@@ -153,9 +157,6 @@ class ThisChainTest(unittest.TestCase):
         self.assertIsNone(first.next())
 
     def test_chains_of_this_attributes(self):
-        class Holder:
-            pass
-
         target = V.HingeAngleOutput()
         target.setDynamic("k", T.Any(1))
         direct, indirect = Holder(), Holder()
@@ -178,15 +179,44 @@ class ThisChainTest(unittest.TestCase):
             with self.subTest(obj=obj), self.assertRaises(TypeError):
                 W.HingeAngleOutput_callDynamic(target, "f", obj)
 
-    def test_pointer_chains_that_loop_do_not_convert(self):
+    def test_append_refuses_what_would_close_a_loop(self):
         proxy = V.HingeAngleOutput()
-        other = W.new_InputSignal()
-        proxy.this.append(other)
-        other.append(proxy.this)  # the pointer object's own method can close a loop
-        with self.assertRaises(TypeError):
-            W.InputSignal_getDynamic(proxy, "x")
-        other.next  # the loop stays; breaking it lets both go
-        proxy.this.append(W.new_InputSignal())
+        first, other = proxy.this, W.new_InputSignal()
+        first.append(other)
+        for link in (first, other):
+            with self.subTest(link=link), self.assertRaisesRegex(
+                    TypeError, "^Attempt to append a SwigPyObject that would make the chain loop$"):
+                first.append(link)
+        self.assertIs(first.next(), other)
+        self.assertIsNone(other.next())
+        self.assertIn("InputSignal", repr(first))
+        self.assertTrue(W.InputSignal_getDynamic(proxy, "x").isUndefined())
+        other.append(first)  # puts first behind other and cuts first's own chain: no loop
+        self.assertEqual((first.next(), other.next()), (None, first))
+
+    def test_a_python_class_named_like_the_pointer_object_is_none(self):
+        class SwigPyObject:
+            pass
+
+        class Slotted:
+            __slots__ = ("a", "b", "c", "d")
+
+        Slotted.__name__ = "SwigPyObject"
+        proxy = V.HingeAngleOutput()
+        for fake in (SwigPyObject(), Slotted()):
+            holder = Holder()
+            holder.this = fake
+            for obj in (fake, holder):
+                with self.subTest(fake=type(fake), obj=type(obj)), self.assertRaisesRegex(
+                        TypeError, "^in method 'HingeAngleOutput_getDynamic', argument 1 of type "):
+                    W.HingeAngleOutput_getDynamic(obj, "k")
+            with self.subTest(fake=type(fake)), self.assertRaisesRegex(
+                    TypeError, "^Attempt to append a non SwigPyObject$"):
+                proxy.this.append(fake)
+            with self.subTest(fake=type(fake)), self.assertRaisesRegex(
+                    TypeError, "^Attempt to append a non SwigPyObject$"):
+                W.HingeAngleOutput_swiginit(proxy, fake)
+        self.assertIsNone(proxy.this.next())
 
 
 if __name__ == "__main__":

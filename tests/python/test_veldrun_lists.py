@@ -155,6 +155,20 @@ class IteratorTest(unittest.TestCase):
         with self.assertRaises(TypeError):
             items.size()
 
+    def test_iterators_of_a_list_chained_behind_another_pointer_object(self):
+        items = make_list("Output", 2)
+        items[0].setDynamic("mark", T.Any("first"))
+        holder = V.HingeAngleOutput()  # its own pointer object first, the list behind it
+        W.Simulation_Output_Vector_swiginit(holder, items.this)
+        self.assertEqual(W.Simulation_Output_Vector_size(holder), 2)
+        for it in (W.Simulation_Output_Vector_begin(holder), W.Simulation_Output_Vector_iterator(holder)):
+            with self.subTest(it=it):
+                self.assertEqual(it.value().getDynamic("mark"), T.Any("first"))
+        self.assertEqual(W.Simulation_Output_Vector_rbegin(holder).value().getDynamic("mark"), T.Any())
+        self.assertEqual(len(list(W.Simulation_Output_Vector_iterator(holder))), 2)
+        W.Simulation_Output_Vector_erase(holder, W.Simulation_Output_Vector_begin(holder))
+        self.assertEqual(len(items), 1)
+
     def test_erase_and_insert_take_positions_of_their_own_list_only(self):
         items, other = make_list("Output", 3), make_list("Output", 3)
         cases = [
