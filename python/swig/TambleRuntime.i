@@ -10,6 +10,8 @@
 //   recurses without end or hands out a pointer that nobody keeps alive;
 // - a Python class named "SwigPyObject" is no pointer object, and the
 //   pointer object's own append() neither takes one nor closes a loop;
+// - a receiver stays alive until its call returns, whatever Python code the
+//   conversion of a later argument runs;
 // - "<Class>_swigregister" takes any destroy function, not only a built-in;
 // - "<Class>_swiginit" reports a second "this" that is no pointer object
 //   instead of crashing, and refuses a chain that would loop;
@@ -297,9 +299,9 @@ inline SwigPyClientData *newClientData(PyObject *cls) {
 %include <std_shared_ptr.i>
 
 // %tamble_shared_ptr(TYPE): %shared_ptr(TYPE) plus the receiver rules above.
-// A receiver reached through an up-cast is held in a local copy; a
-// destructor releases only the holder that the pointer object owns, never
-// one made for an up-cast.
+// A receiver is held in a local copy for the call (a temporary up-cast
+// holder is freed at once); a destructor releases only the holder that the
+// pointer object owns, never one made for an up-cast.
 %define %tamble_shared_ptr(TYPE...)
 %shared_ptr(TYPE)
 %typemap(in)
@@ -314,11 +316,17 @@ inline SwigPyClientData *newClientData(PyObject *cls) {
         tempshared = *%reinterpret_cast(argp, std::shared_ptr< TYPE > *);
         delete %reinterpret_cast(argp, std::shared_ptr< TYPE > *);
         $1 = %const_cast(tempshared.get(), $1_ltype);
-    } else {
+    } else if (tamble_py::isDestructor("$symname")) {
         smartarg = %reinterpret_cast(argp, std::shared_ptr< TYPE > *);
         $1 = %const_cast((smartarg ? smartarg->get() : 0), $1_ltype);
-        if (smartarg && tamble_py::isDestructor("$symname"))
+        if (smartarg)
             SWIG_ConvertPtr($input, 0, $descriptor(std::shared_ptr< TYPE > *), SWIG_POINTER_DISOWN | SWIG_POINTER_CLEAR);
+    } else {
+        // Held here too: converting a later argument may run Python code
+        // that deletes the receiver's holder.
+        if (argp)
+            tempshared = *%reinterpret_cast(argp, std::shared_ptr< TYPE > *);
+        $1 = %const_cast(tempshared.get(), $1_ltype);
     }
     if (!$1 && !tamble_py::isDestructor("$symname")) {
         %argument_fail(SWIG_TypeError, "$type", $symname, $argnum);

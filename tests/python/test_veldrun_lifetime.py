@@ -219,5 +219,52 @@ class ThisChainTest(unittest.TestCase):
         self.assertIsNone(proxy.this.next())
 
 
+class Deleting:
+    """An argument whose conversion deletes the receiver's holder before it gives result."""
+
+    def __init__(self, receiver, delete, result):
+        self.receiver, self.delete, self.result = receiver, delete, result
+
+    def release(self):
+        self.delete(self.receiver)
+        return self.result
+
+
+class DeletingThis(Deleting):
+    @property
+    def this(self):
+        return self.release().this
+
+
+class DeletingItems(Deleting):
+    def __len__(self):
+        return 1
+
+    def __getitem__(self, index):
+        if index:
+            raise IndexError(index)
+        return self.release()
+
+
+class ReceiverLifetimeTest(unittest.TestCase):
+    def test_a_receiver_deleted_by_a_later_conversion_lives_until_the_call_returns(self):
+        def fresh():
+            signal = V.RealOutputSignal()
+            signal.setDynamic("mark", T.Any("kept"))
+            return signal
+
+        entries = T.EntryVector()
+        signal = fresh()
+        W.RealOutputSignal_extractEntriesTo(signal, DeletingThis(signal, W.delete_RealOutputSignal, entries))
+        self.assertEqual([(key, value) for key, value in entries][-1], ("mark", T.Any("kept")))
+        signal = fresh()
+        W.RealOutputSignal_setDynamic(signal, "extra", DeletingThis(signal, W.delete_RealOutputSignal, T.Any(1)))
+        signal = fresh()
+        self.assertTrue(W.RealOutputSignal_callDynamic(
+            signal, "f", DeletingItems(signal, W.delete_RealOutputSignal, T.Any(1))).isUndefined())
+        with self.assertRaises(TypeError):
+            signal.getDynamic("mark")  # deleted, as asked
+
+
 if __name__ == "__main__":
     unittest.main()
