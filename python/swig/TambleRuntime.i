@@ -12,7 +12,8 @@
 //   pointer object's own append() neither takes one nor closes a loop;
 // - a receiver stays alive until its call returns, whatever Python code the
 //   conversion of a later argument runs;
-// - "<Class>_swigregister" takes any destroy function, not only a built-in;
+// - "<Class>_swigregister" takes any destroy function, not only a built-in,
+//   and hands the dying pointer object to delete functions only;
 // - "<Class>_swiginit" reports a second "this" that is no pointer object
 //   instead of crashing, and refuses a chain that would loop;
 // - a receiver given as None is refused with the argument-1 TypeError
@@ -182,10 +183,20 @@ inline PyObject *initShadowInstance(PyObject *args) {
     return SWIG_Py_Void();
 }
 
+// True when the destroy function is a wrapper module's own delete function,
+// which the runtime calls with the dying pointer object itself. Any other one
+// gets a temporary unowned pointer object, through the runtime's generic
+// call: it might keep its argument, which must not outlive its memory.
+inline bool takesDyingPointerObject(PyObject *destroy) {
+    if (!PyCFunction_Check(destroy) || !(PyCFunction_GET_FLAGS(destroy) & METH_O))
+        return false;
+    PyObject *module = PyCFunction_GET_SELF(destroy);
+    return module && PyModule_Check(module)
+           && isDestructor(reinterpret_cast<PyCFunctionObject *>(destroy)->m_ml->ml_name);
+}
+
 // "<Class>_swigregister": the Python-class data of cls. As SWIG's own, except
-// that only a built-in function has calling-convention flags to read: any
-// other destroy function (a Python function, say) is called through the
-// runtime's generic call, with a temporary unowned pointer object.
+// that the dying pointer object is handed to delete functions only (above).
 inline SwigPyClientData *newClientData(PyObject *cls) {
     if (!cls)
         return nullptr;
@@ -216,8 +227,7 @@ inline SwigPyClientData *newClientData(PyObject *cls) {
     data->destroy = PyObject_GetAttrString(cls, "__swig_destroy__");
     if (!data->destroy && PyErr_Occurred())
         PyErr_Clear();
-    data->delargs = data->destroy
-                    && (!PyCFunction_Check(data->destroy) || !(PyCFunction_GET_FLAGS(data->destroy) & METH_O));
+    data->delargs = data->destroy && !takesDyingPointerObject(data->destroy);
     data->implicitconv = 0;
     data->pytype = nullptr;
     return data;

@@ -112,6 +112,21 @@ class HolderTest(unittest.TestCase):
             """)
         self.assertEqual(result.stdout.strip(), "ValueError ['KeyError']", result.stderr)
 
+    def test_a_destroy_function_that_keeps_its_argument_keeps_a_sound_pointer_object(self):
+        result = run("""
+            import TambleCore as T, _Veldrun_d as W
+            kept = []
+            class Keeping:
+                __swig_destroy__ = kept.append
+            W.Input_swigregister(Keeping)
+            bare = W.new_Input()
+            W.Input_setDynamic(bare, "mark", T.Any(7))
+            del bare
+            junk = [bytes(48) for _ in range(1000)]
+            print(type(kept[0]).__name__, W.Input_getDynamic(kept[0], "mark").value(), flush=True)
+            """)
+        self.assertEqual(result.stdout.strip(), "SwigPyObject 7", result.stderr)
+
     def test_a_result_without_python_class_prints_the_leak_line_when_dropped(self):
         result = run("""
             import TambleCore as T, Veldrun_d as V
