@@ -82,11 +82,10 @@ public:
         return *seq;
     }
 
-    // The position as an iterator of seq, for erase and insert, where last
-    // is the highest index allowed (size - 1 for erase, size for insert).
-    // Gives 0, or the SWIG error code with its message; throws nothing, since
+    // The index this iterator stands at in seq, for erase and insert. Gives
+    // 0, or the SWIG error code with its message; throws nothing, since
     // argument conversions run outside the wrapper's exception handler.
-    int position(Seq &seq, ptrdiff_t last, typename Seq::iterator &at, const char *&message) const {
+    int indexIn(const Seq &seq, ptrdiff_t &index, const char *&message) const {
         if (listOrNull() != &seq) {
             message = "iterator of another list";
             return SWIG_ValueError;
@@ -95,11 +94,7 @@ public:
             message = "a reverse iterator gives no position in a list";
             return SWIG_ValueError;
         }
-        if (m_index < 0 || m_index > last) {
-            message = "iterator out of range";
-            return SWIG_IndexError;
-        }
-        at = seq.begin() + m_index;
+        index = m_index;
         return 0;
     }
 
@@ -185,6 +180,18 @@ swig::SwigPyIterator *makeListIterator(Seq &seq, PyObject *self, typename Seq::c
     return new ListIterator<Seq>(owner, (at.base() - view.begin()) - 1, true, closed);
 }
 
+// The position at index in seq, where last is the highest index allowed
+// (size - 1 for erase, size for insert); as indexIn.
+template <class Seq>
+int listPosition(Seq &seq, ptrdiff_t index, ptrdiff_t last, typename Seq::iterator &at, const char *&message) {
+    if (index < 0 || index > last) {
+        message = "iterator out of range";
+        return SWIG_IndexError;
+    }
+    at = seq.begin() + index;
+    return 0;
+}
+
 // The ListIterator behind a Python argument, or null.
 template <class Seq>
 ListIterator<Seq> *listIteratorOf(PyObject *input) {
@@ -202,16 +209,28 @@ ListIterator<Seq> *listIteratorOf(PyObject *input) {
 // after this file. The receiver of the wrapper is arg1 and its Python object
 // swig_obj[0]; an iterator argument of erase or insert must stand inside that
 // very list.
-// The position that the iterator argument $input stands for in the list
-// arg1, at most at index LAST.
-%define %tamble_list_position(LAST)
+// The index that the iterator argument $input stands for in the list arg1,
+// into INDEX. The position itself is taken once every argument is converted
+// (below): converting a later one may run Python code that changes the list.
+%define %tamble_list_index(INDEX)
     {
       tamble_py::ListIterator<tamble_py::ListOf<$type > > *tamble_iter = tamble_py::listIteratorOf<tamble_py::ListOf<$type > >($input);
       if (!tamble_iter) {
         %argument_fail(SWIG_TypeError, "$type", $symname, $argnum);
       }
       const char *tamble_message = 0;
-      int tamble_code = tamble_iter->position(*arg1, LAST, $1, tamble_message);
+      int tamble_code = tamble_iter->indexIn(*arg1, INDEX, tamble_message);
+      if (tamble_code) {
+        SWIG_exception_fail(tamble_code, tamble_message);
+      }
+    }
+%enddef
+
+// The position at INDEX in the list arg1, at most at index LAST.
+%define %tamble_list_position(INDEX, LAST)
+    {
+      const char *tamble_message = 0;
+      int tamble_code = tamble_py::listPosition(*arg1, INDEX, LAST, $1, tamble_message);
       if (tamble_code) {
         SWIG_exception_fail(tamble_code, tamble_message);
       }
@@ -238,15 +257,18 @@ ListIterator<Seq> *listIteratorOf(PyObject *input) {
     }
   }
 
-  %typemap(in, noblock=1, fragment="TambleListIterator") iterator {
-    %tamble_list_position(static_cast<ptrdiff_t>(arg1->size()))
+  %typemap(in, noblock=1, fragment="TambleListIterator") iterator (ptrdiff_t index = 0) {
+    %tamble_list_index(index)
+  }
+  %typemap(check, noblock=1) iterator {
+    %tamble_list_position(index$argnum, static_cast<ptrdiff_t>(arg1->size()))
   }
   // A single position to erase must hold an element; an insert may go at the end.
-  %typemap(in, noblock=1, fragment="TambleListIterator") iterator pos {
-    %tamble_list_position(static_cast<ptrdiff_t>(arg1->size()) - (tamble_py::endsWith("$symname", "_erase") ? 1 : 0))
+  %typemap(check, noblock=1) iterator pos {
+    %tamble_list_position(index$argnum, static_cast<ptrdiff_t>(arg1->size()) - (tamble_py::endsWith("$symname", "_erase") ? 1 : 0))
   }
-
   %typemap(check, noblock=1) iterator last {
+    %tamble_list_position(index$argnum, static_cast<ptrdiff_t>(arg1->size()))
     if ($1 < arg2) {
       SWIG_exception_fail(SWIG_ValueError, "in method '$symname', the range ends before it begins");
     }

@@ -35,6 +35,7 @@ static PyObject *tamble_py_instance_method(PyObject *func) { return PyInstanceMe
 
 
 %header %{
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <stdexcept>
@@ -154,6 +155,38 @@ inline int convertPtrAndOwn(PyObject *obj, void **ptr, swig_type_info *ty, int f
     }
     return SWIG_Python_ConvertPtrAndOwn(obj, ptr, ty, flags, own);
 }
+
+// Receivers held by a plain pointer (lists, iterators) while their call runs.
+class InUse {
+public:
+    InUse() = default;
+    InUse(const InUse &) = delete;
+    InUse &operator=(const InUse &) = delete;
+    ~InUse() {
+        if (m_object) {
+            std::vector<void *> &objects = running();
+            objects.erase(std::find(objects.rbegin(), objects.rend(), m_object).base() - 1);
+        }
+    }
+
+    void hold(void *object) {
+        running().push_back(object);
+        m_object = object;
+    }
+
+    static bool holds(void *object) {
+        const std::vector<void *> &objects = running();
+        return std::find(objects.begin(), objects.end(), object) != objects.end();
+    }
+
+private:
+    static std::vector<void *> &running() {
+        static std::vector<void *> objects;
+        return objects;
+    }
+
+    void *m_object = nullptr;
+};
 
 // "<Class>_swiginit": the first pointer object becomes the instance's
 // "this"; a later one replaces the next link of that chain.
@@ -287,15 +320,22 @@ inline SwigPyClientData *newClientData(PyObject *cls) {
 
 // Receivers of classes without shared-pointer handling (lists, iterators).
 // A destructor also clears the pointer object, so that the garbage collector
-// does not release the same object again.
-%typemap(in, noblock=1) SWIGTYPE *self (void *argp = 0, int res = 0) {
-    res = SWIG_ConvertPtr($input, &argp, $descriptor, $disown | %convertptr_flags
-                          | (tamble_py::isDestructor("$symname") ? SWIG_POINTER_CLEAR : 0));
+// does not release the same object again; it refuses an object whose call is
+// still running (Python code run by the conversion of a later argument).
+%typemap(in, noblock=1) SWIGTYPE *self (void *argp = 0, int res = 0, tamble_py::InUse inuse) {
+    res = SWIG_ConvertPtr($input, &argp, $descriptor, %convertptr_flags);
     if (!SWIG_IsOK(res)) {
         %argument_fail(res, "$type", $symname, $argnum);
     }
-    if (!argp && !tamble_py::isDestructor("$symname")) {
+    if (tamble_py::isDestructor("$symname")) {
+        if (argp && tamble_py::InUse::holds(argp)) {
+            SWIG_exception_fail(SWIG_RuntimeError, "in method '" "$symname" "', argument " "$argnum" " is in use by a running call");
+        }
+        SWIG_ConvertPtr($input, 0, $descriptor, $disown | SWIG_POINTER_CLEAR);
+    } else if (!argp) {
         %argument_fail(SWIG_TypeError, "$type", $symname, $argnum);
+    } else {
+        inuse.hold(argp);
     }
     $1 = %reinterpret_cast(argp, $ltype);
 }
