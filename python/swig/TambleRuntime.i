@@ -174,8 +174,12 @@ public:
         m_object = object;
     }
 
-    static bool holds(void *object) {
+    // True when obj wraps an object of type ty whose call is running.
+    static bool holds(PyObject *obj, swig_type_info *ty) {
         const std::vector<void *> &objects = running();
+        void *object = nullptr;
+        if (objects.empty() || !SWIG_IsOK(convertPtrAndOwn(obj, &object, ty, 0, nullptr)) || !object)
+            return false;
         return std::find(objects.begin(), objects.end(), object) != objects.end();
     }
 
@@ -323,18 +327,18 @@ inline SwigPyClientData *newClientData(PyObject *cls) {
 // does not release the same object again; it refuses an object whose call is
 // still running (Python code run by the conversion of a later argument).
 %typemap(in, noblock=1) SWIGTYPE *self (void *argp = 0, int res = 0, tamble_py::InUse inuse) {
-    res = SWIG_ConvertPtr($input, &argp, $descriptor, %convertptr_flags);
+    if (tamble_py::isDestructor("$symname") && tamble_py::InUse::holds($input, $descriptor)) {
+        SWIG_exception_fail(SWIG_RuntimeError, "in method '" "$symname" "', argument " "$argnum" " is in use by a running call");
+    }
+    res = SWIG_ConvertPtr($input, &argp, $descriptor, $disown | %convertptr_flags
+                          | (tamble_py::isDestructor("$symname") ? SWIG_POINTER_CLEAR : 0));
     if (!SWIG_IsOK(res)) {
         %argument_fail(res, "$type", $symname, $argnum);
     }
-    if (tamble_py::isDestructor("$symname")) {
-        if (argp && tamble_py::InUse::holds(argp)) {
-            SWIG_exception_fail(SWIG_RuntimeError, "in method '" "$symname" "', argument " "$argnum" " is in use by a running call");
+    if (!tamble_py::isDestructor("$symname")) {
+        if (!argp) {
+            %argument_fail(SWIG_TypeError, "$type", $symname, $argnum);
         }
-        SWIG_ConvertPtr($input, 0, $descriptor, $disown | SWIG_POINTER_CLEAR);
-    } else if (!argp) {
-        %argument_fail(SWIG_TypeError, "$type", $symname, $argnum);
-    } else {
         inuse.hold(argp);
     }
     $1 = %reinterpret_cast(argp, $ltype);
