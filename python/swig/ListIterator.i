@@ -82,11 +82,10 @@ public:
         return *seq;
     }
 
-    // The position as an iterator of seq, for erase and insert, where last
-    // is the highest index allowed (size - 1 for erase, size for insert).
-    // Gives 0, or the SWIG error code with its message; throws nothing, since
+    // The index this iterator stands at in seq, for erase and insert. Gives
+    // 0, or the SWIG error code with its message; throws nothing, since
     // argument conversions run outside the wrapper's exception handler.
-    int position(Seq &seq, ptrdiff_t last, typename Seq::iterator &at, const char *&message) const {
+    int indexIn(const Seq &seq, ptrdiff_t &index, const char *&message) const {
         if (listOrNull() != &seq) {
             message = "iterator of another list";
             return SWIG_ValueError;
@@ -95,11 +94,7 @@ public:
             message = "a reverse iterator gives no position in a list";
             return SWIG_ValueError;
         }
-        if (m_index < 0 || m_index > last) {
-            message = "iterator out of range";
-            return SWIG_IndexError;
-        }
-        at = seq.begin() + m_index;
+        index = m_index;
         return 0;
     }
 
@@ -151,23 +146,50 @@ private:
     bool m_closed;
 };
 
-// An iterator over seq, which the Python object self wraps.
+// The pointer object that holds seq, in the chain behind the Python object
+// self, where the conversion of self found it (a list need not be the first
+// pointer object of the chain); null when none holds it.
+template <class Seq>
+PyObject *listOwner(const Seq &seq, PyObject *self) {
+    SwigPyObject *sobj = findPointerObject(self);
+    if (!sobj || !chainIsSound(sobj))
+        return nullptr;
+    for (PyObject *at = reinterpret_cast<PyObject *>(sobj); at; at = nextLink(at))
+        if (reinterpret_cast<SwigPyObject *>(at)->ptr == static_cast<const void *>(&seq))
+            return at;
+    return nullptr;
+}
+
+// An iterator over seq, which the Python object self wraps; null when self
+// no longer leads to seq (its "this" changed since it was converted).
 template <class Seq>
 swig::SwigPyIterator *makeListIterator(Seq &seq, PyObject *self, typename Seq::const_iterator at, bool closed) {
-    PyObject *owner = reinterpret_cast<PyObject *>(findPointerObject(self));
+    PyObject *owner = listOwner(seq, self);
     if (!owner)
-        throw std::invalid_argument("the list is not a wrapped object");
+        return nullptr;
     const Seq &view = seq;
     return new ListIterator<Seq>(owner, at - view.begin(), false, closed);
 }
 
 template <class Seq>
 swig::SwigPyIterator *makeListIterator(Seq &seq, PyObject *self, typename Seq::const_reverse_iterator at, bool closed) {
-    PyObject *owner = reinterpret_cast<PyObject *>(findPointerObject(self));
+    PyObject *owner = listOwner(seq, self);
     if (!owner)
-        throw std::invalid_argument("the list is not a wrapped object");
+        return nullptr;
     const Seq &view = seq;
     return new ListIterator<Seq>(owner, (at.base() - view.begin()) - 1, true, closed);
+}
+
+// The position at index in seq, where last is the highest index allowed
+// (size - 1 for erase, size for insert); as indexIn.
+template <class Seq>
+int listPosition(Seq &seq, ptrdiff_t index, ptrdiff_t last, typename Seq::iterator &at, const char *&message) {
+    if (index < 0 || index > last) {
+        message = "iterator out of range";
+        return SWIG_IndexError;
+    }
+    at = seq.begin() + index;
+    return 0;
 }
 
 // The ListIterator behind a Python argument, or null.
@@ -187,16 +209,28 @@ ListIterator<Seq> *listIteratorOf(PyObject *input) {
 // after this file. The receiver of the wrapper is arg1 and its Python object
 // swig_obj[0]; an iterator argument of erase or insert must stand inside that
 // very list.
-// The position that the iterator argument $input stands for in the list
-// arg1, at most at index LAST.
-%define %tamble_list_position(LAST)
+// The index that the iterator argument $input stands for in the list arg1,
+// into INDEX. The position itself is taken once every argument is converted
+// (below): converting a later one may run Python code that changes the list.
+%define %tamble_list_index(INDEX)
     {
       tamble_py::ListIterator<tamble_py::ListOf<$type > > *tamble_iter = tamble_py::listIteratorOf<tamble_py::ListOf<$type > >($input);
       if (!tamble_iter) {
         %argument_fail(SWIG_TypeError, "$type", $symname, $argnum);
       }
       const char *tamble_message = 0;
-      int tamble_code = tamble_iter->position(*arg1, LAST, $1, tamble_message);
+      int tamble_code = tamble_iter->indexIn(*arg1, INDEX, tamble_message);
+      if (tamble_code) {
+        SWIG_exception_fail(tamble_code, tamble_message);
+      }
+    }
+%enddef
+
+// The position at INDEX in the list arg1, at most at index LAST.
+%define %tamble_list_position(INDEX, LAST)
+    {
+      const char *tamble_message = 0;
+      int tamble_code = tamble_py::listPosition(*arg1, INDEX, LAST, $1, tamble_message);
       if (tamble_code) {
         SWIG_exception_fail(tamble_code, tamble_message);
       }
@@ -211,21 +245,30 @@ ListIterator<Seq> *listIteratorOf(PyObject *input) {
   class const_iterator;
   class const_reverse_iterator;
 
+  // Outside the wrapper's exception handler: reports failure without throwing.
   %typemap(out, noblock=1, fragment="TambleListIterator")
     iterator, reverse_iterator, const_iterator, const_reverse_iterator {
-    $result = SWIG_NewPointerObj(tamble_py::makeListIterator(*arg1, swig_obj[0], static_cast<const $type &>($1), false),
-                                 swig::SwigPyIterator::descriptor(), SWIG_POINTER_OWN);
+    {
+      swig::SwigPyIterator *tamble_result = tamble_py::makeListIterator(*arg1, swig_obj[0], static_cast<const $type &>($1), false);
+      if (!tamble_result) {
+        SWIG_exception_fail(SWIG_ValueError, "the list is not a wrapped object");
+      }
+      $result = SWIG_NewPointerObj(tamble_result, swig::SwigPyIterator::descriptor(), SWIG_POINTER_OWN);
+    }
   }
 
-  %typemap(in, noblock=1, fragment="TambleListIterator") iterator {
-    %tamble_list_position(static_cast<ptrdiff_t>(arg1->size()))
+  %typemap(in, noblock=1, fragment="TambleListIterator") iterator (ptrdiff_t index = 0) {
+    %tamble_list_index(index)
+  }
+  %typemap(check, noblock=1) iterator {
+    %tamble_list_position(index$argnum, static_cast<ptrdiff_t>(arg1->size()))
   }
   // A single position to erase must hold an element; an insert may go at the end.
-  %typemap(in, noblock=1, fragment="TambleListIterator") iterator pos {
-    %tamble_list_position(static_cast<ptrdiff_t>(arg1->size()) - (tamble_py::endsWith("$symname", "_erase") ? 1 : 0))
+  %typemap(check, noblock=1) iterator pos {
+    %tamble_list_position(index$argnum, static_cast<ptrdiff_t>(arg1->size()) - (tamble_py::endsWith("$symname", "_erase") ? 1 : 0))
   }
-
   %typemap(check, noblock=1) iterator last {
+    %tamble_list_position(index$argnum, static_cast<ptrdiff_t>(arg1->size()))
     if ($1 < arg2) {
       SWIG_exception_fail(SWIG_ValueError, "in method '$symname', the range ends before it begins");
     }
@@ -240,7 +283,10 @@ ListIterator<Seq> *listIteratorOf(PyObject *input) {
   %newobject iterator(PyObject **PYTHON_SELF);
   %extend {
     swig::SwigPyIterator *iterator(PyObject **PYTHON_SELF) {
-      return tamble_py::makeListIterator(*self, *PYTHON_SELF, self->cbegin(), true);
+      swig::SwigPyIterator *iter = tamble_py::makeListIterator(*self, *PYTHON_SELF, self->cbegin(), true);
+      if (!iter)
+        throw std::invalid_argument("the list is not a wrapped object");
+      return iter;
     }
     %pythoncode %{def __iter__(self):
     return self.iterator()%}

@@ -169,6 +169,11 @@ public:
 
 // The entry vector keeps its native name in the other modules' documentation.
 #ifndef SWIGIMPORTED
+// An entry's value is read as a copy too: a pointer into the entry would
+// dangle once the entry were gone.
+%typemap(out) Tamble::Core::Any *second {
+    $result = SWIG_NewPointerObj(new Tamble::Core::Any(*$1), $descriptor(Tamble::Core::Any *), SWIG_POINTER_OWN);
+}
 %template(Entry) std::pair<std::string, Tamble::Core::Any>;
 %template(EntryVector) std::vector<std::pair<std::string, Tamble::Core::Any>>;
 #endif

@@ -8,7 +8,12 @@
 // - a pointer object is found through a chain of "this" attributes that may
 //   loop or be computed afresh: such a chain does not convert, it never
 //   recurses without end or hands out a pointer that nobody keeps alive;
-// - "<Class>_swigregister" takes any destroy function, not only a built-in;
+// - a Python class named "SwigPyObject" is no pointer object, and the
+//   pointer object's own append() neither takes one nor closes a loop;
+// - a receiver stays alive until its call returns, whatever Python code the
+//   conversion of a later argument runs;
+// - "<Class>_swigregister" takes any destroy function, not only a built-in,
+//   and hands the dying pointer object to delete functions only;
 // - "<Class>_swiginit" reports a second "this" that is no pointer object
 //   instead of crashing, and refuses a chain that would loop;
 // - a receiver given as None is refused with the argument-1 TypeError
@@ -30,6 +35,7 @@ static PyObject *tamble_py_instance_method(PyObject *func) { return PyInstanceMe
 
 
 %header %{
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <stdexcept>
@@ -49,13 +55,24 @@ constexpr bool isDestructor(const char *symname) {
     return true;
 }
 
+// A pointer object of this or of another SWIG module of the process. SWIG
+// knows the other modules' ones by their type's name alone, which a Python
+// class can carry too: those are heap types, SWIG's are not.
+inline bool isPointerObject(PyObject *obj) {
+    PyTypeObject *type = Py_TYPE(obj);
+    if (type == SwigPyObject_type())
+        return true;
+    return !(type->tp_flags & Py_TPFLAGS_HEAPTYPE) && type->tp_basicsize >= Py_ssize_t(sizeof(SwigPyObject))
+           && std::strcmp(type->tp_name, "SwigPyObject") == 0;
+}
+
 // The pointer object behind obj: obj itself, or the end of its chain of
 // "this" attributes. A chain that comes back to an object it has passed, or
 // that runs through a "this" that only the lookup itself keeps alive, does
 // not convert: the result is borrowed and must outlive the call.
 inline SwigPyObject *findPointerObject(PyObject *obj) {
     std::vector<PyObject *> seen;
-    while (!SwigPyObject_Check(obj)) {
+    while (!isPointerObject(obj)) {
         for (PyObject *earlier : seen)
             if (earlier == obj)
                 return nullptr;
@@ -75,26 +92,61 @@ inline SwigPyObject *findPointerObject(PyObject *obj) {
     return reinterpret_cast<SwigPyObject *>(obj);
 }
 
-// True when the chain of pointer objects behind sobj ("next" links) loops.
-inline PyObject *nextLink(PyObject *obj) { return obj ? reinterpret_cast<SwigPyObject *>(obj)->next : nullptr; }
+inline PyObject *nextLink(PyObject *obj) { return reinterpret_cast<SwigPyObject *>(obj)->next; }
 
-inline bool chainLoops(SwigPyObject *sobj) {
+// True when the chain of pointer objects behind sobj ("next" links) ends and
+// holds pointer objects only. Other modules' runtimes may have built it.
+inline bool chainIsSound(SwigPyObject *sobj) {
     PyObject *slow = reinterpret_cast<PyObject *>(sobj);
     PyObject *fast = slow;
     for (;;) {
-        fast = nextLink(nextLink(fast));
+        for (int step = 0; step < 2; ++step) {
+            fast = nextLink(fast);
+            if (!fast)
+                return true;
+            if (!isPointerObject(fast))
+                return false;
+        }
         slow = nextLink(slow);
-        if (!fast)
-            return false;
         if (fast == slow)
-            return true;
+            return false;
     }
+}
+
+// True when link stands in the chain that starts at sobj (sobj included).
+inline bool chainHolds(SwigPyObject *sobj, PyObject *link) {
+    for (PyObject *at = reinterpret_cast<PyObject *>(sobj); at; at = nextLink(at))
+        if (at == link)
+            return true;
+    return false;
+}
+
+// The pointer object's append(next): as SWIG's own, which puts next right
+// behind v and cuts off next's own chain, but it takes pointer objects only
+// and refuses what would close a loop, which the object's representation
+// would follow without end.
+inline PyObject *appendPointerObject(PyObject *v, PyObject *next) {
+    SwigPyObject *sobj = reinterpret_cast<SwigPyObject *>(v);
+    if (!isPointerObject(next)) {
+        PyErr_SetString(PyExc_TypeError, "Attempt to append a non SwigPyObject");
+        return nullptr;
+    }
+    if (!chainIsSound(sobj) || chainHolds(sobj, next)) {
+        PyErr_SetString(PyExc_TypeError, "Attempt to append a SwigPyObject that would make the chain loop");
+        return nullptr;
+    }
+    PyObject *cut = nextLink(next);
+    reinterpret_cast<SwigPyObject *>(next)->next = sobj->next;
+    sobj->next = next;
+    Py_INCREF(next);
+    Py_XDECREF(cut);
+    return SWIG_Py_Void();
 }
 
 inline int convertPtrAndOwn(PyObject *obj, void **ptr, swig_type_info *ty, int flags, int *own) {
     if (obj && obj != Py_None) {
         SwigPyObject *sobj = findPointerObject(obj);
-        if (!sobj || chainLoops(sobj)) {
+        if (!sobj || !chainIsSound(sobj)) {
             if (own)
                 *own = 0;
             return SWIG_ERROR;
@@ -103,6 +155,42 @@ inline int convertPtrAndOwn(PyObject *obj, void **ptr, swig_type_info *ty, int f
     }
     return SWIG_Python_ConvertPtrAndOwn(obj, ptr, ty, flags, own);
 }
+
+// Receivers held by a plain pointer (lists, iterators) while their call runs.
+class InUse {
+public:
+    InUse() = default;
+    InUse(const InUse &) = delete;
+    InUse &operator=(const InUse &) = delete;
+    ~InUse() {
+        if (m_object) {
+            std::vector<void *> &objects = running();
+            objects.erase(std::find(objects.rbegin(), objects.rend(), m_object).base() - 1);
+        }
+    }
+
+    void hold(void *object) {
+        running().push_back(object);
+        m_object = object;
+    }
+
+    // True when obj wraps an object of type ty whose call is running.
+    static bool holds(PyObject *obj, swig_type_info *ty) {
+        const std::vector<void *> &objects = running();
+        void *object = nullptr;
+        if (objects.empty() || !SWIG_IsOK(convertPtrAndOwn(obj, &object, ty, 0, nullptr)) || !object)
+            return false;
+        return std::find(objects.begin(), objects.end(), object) != objects.end();
+    }
+
+private:
+    static std::vector<void *> &running() {
+        static std::vector<void *> objects;
+        return objects;
+    }
+
+    void *m_object = nullptr;
+};
 
 // "<Class>_swiginit": the first pointer object becomes the instance's
 // "this"; a later one replaces the next link of that chain.
@@ -116,17 +204,14 @@ inline PyObject *initShadowInstance(PyObject *args) {
             return nullptr;
         return SWIG_Py_Void();
     }
-    if (!SwigPyObject_Check(obj[1])) {
+    if (!isPointerObject(obj[1])) {
         PyErr_SetString(PyExc_TypeError, "Attempt to append a non SwigPyObject");
         return nullptr;
     }
-    for (PyObject *link = obj[1]; link; link = reinterpret_cast<SwigPyObject *>(link)->next) {
-        if (link == reinterpret_cast<PyObject *>(sthis)) {
-            PyErr_SetString(PyExc_TypeError, "Attempt to append a SwigPyObject that would make the chain loop");
-            return nullptr;
-        }
-        if (chainLoops(reinterpret_cast<SwigPyObject *>(link)))
-            break;  // loops already without sthis; conversions refuse it
+    SwigPyObject *added = reinterpret_cast<SwigPyObject *>(obj[1]);
+    if (!chainIsSound(added) || chainHolds(added, reinterpret_cast<PyObject *>(sthis))) {
+        PyErr_SetString(PyExc_TypeError, "Attempt to append a SwigPyObject that would make the chain loop");
+        return nullptr;
     }
     PyObject *earlier = sthis->next;
     Py_INCREF(obj[1]);
@@ -135,10 +220,20 @@ inline PyObject *initShadowInstance(PyObject *args) {
     return SWIG_Py_Void();
 }
 
+// True when the destroy function is a wrapper module's own delete function,
+// which the runtime calls with the dying pointer object itself. Any other one
+// gets a temporary unowned pointer object, through the runtime's generic
+// call: it might keep its argument, which must not outlive its memory.
+inline bool takesDyingPointerObject(PyObject *destroy) {
+    if (!PyCFunction_Check(destroy) || !(PyCFunction_GET_FLAGS(destroy) & METH_O))
+        return false;
+    PyObject *module = PyCFunction_GET_SELF(destroy);
+    return module && PyModule_Check(module)
+           && isDestructor(reinterpret_cast<PyCFunctionObject *>(destroy)->m_ml->ml_name);
+}
+
 // "<Class>_swigregister": the Python-class data of cls. As SWIG's own, except
-// that only a built-in function has calling-convention flags to read: any
-// other destroy function (a Python function, say) is called through the
-// runtime's generic call, with a temporary unowned pointer object.
+// that the dying pointer object is handed to delete functions only (above).
 inline SwigPyClientData *newClientData(PyObject *cls) {
     if (!cls)
         return nullptr;
@@ -169,8 +264,7 @@ inline SwigPyClientData *newClientData(PyObject *cls) {
     data->destroy = PyObject_GetAttrString(cls, "__swig_destroy__");
     if (!data->destroy && PyErr_Occurred())
         PyErr_Clear();
-    data->delargs = data->destroy
-                    && (!PyCFunction_Check(data->destroy) || !(PyCFunction_GET_FLAGS(data->destroy) & METH_O));
+    data->delargs = data->destroy && !takesDyingPointerObject(data->destroy);
     data->implicitconv = 0;
     data->pytype = nullptr;
     return data;
@@ -185,6 +279,12 @@ inline SwigPyClientData *newClientData(PyObject *cls) {
 #define SWIG_Python_InitShadowInstance tamble_py::initShadowInstance
 #undef SWIG_NewClientData
 #define SWIG_NewClientData tamble_py::newClientData
+%}
+
+%init %{
+    for (PyMethodDef *method = swigobject_methods; method->ml_name; ++method)
+        if (std::strcmp(method->ml_name, "append") == 0)
+            method->ml_meth = tamble_py::appendPointerObject;
 %}
 
 %exception {
@@ -224,15 +324,22 @@ inline SwigPyClientData *newClientData(PyObject *cls) {
 
 // Receivers of classes without shared-pointer handling (lists, iterators).
 // A destructor also clears the pointer object, so that the garbage collector
-// does not release the same object again.
-%typemap(in, noblock=1) SWIGTYPE *self (void *argp = 0, int res = 0) {
+// does not release the same object again; it refuses an object whose call is
+// still running (Python code run by the conversion of a later argument).
+%typemap(in, noblock=1) SWIGTYPE *self (void *argp = 0, int res = 0, tamble_py::InUse inuse) {
+    if (tamble_py::isDestructor("$symname") && tamble_py::InUse::holds($input, $descriptor)) {
+        SWIG_exception_fail(SWIG_RuntimeError, "in method '" "$symname" "', argument " "$argnum" " is in use by a running call");
+    }
     res = SWIG_ConvertPtr($input, &argp, $descriptor, $disown | %convertptr_flags
                           | (tamble_py::isDestructor("$symname") ? SWIG_POINTER_CLEAR : 0));
     if (!SWIG_IsOK(res)) {
         %argument_fail(res, "$type", $symname, $argnum);
     }
-    if (!argp && !tamble_py::isDestructor("$symname")) {
-        %argument_fail(SWIG_TypeError, "$type", $symname, $argnum);
+    if (!tamble_py::isDestructor("$symname")) {
+        if (!argp) {
+            %argument_fail(SWIG_TypeError, "$type", $symname, $argnum);
+        }
+        inuse.hold(argp);
     }
     $1 = %reinterpret_cast(argp, $ltype);
 }
@@ -246,9 +353,9 @@ inline SwigPyClientData *newClientData(PyObject *cls) {
 %include <std_shared_ptr.i>
 
 // %tamble_shared_ptr(TYPE): %shared_ptr(TYPE) plus the receiver rules above.
-// A receiver reached through an up-cast is held in a local copy; a
-// destructor releases only the holder that the pointer object owns, never
-// one made for an up-cast.
+// A receiver is held in a local copy for the call (a temporary up-cast
+// holder is freed at once); a destructor releases only the holder that the
+// pointer object owns, never one made for an up-cast.
 %define %tamble_shared_ptr(TYPE...)
 %shared_ptr(TYPE)
 %typemap(in)
@@ -263,11 +370,17 @@ inline SwigPyClientData *newClientData(PyObject *cls) {
         tempshared = *%reinterpret_cast(argp, std::shared_ptr< TYPE > *);
         delete %reinterpret_cast(argp, std::shared_ptr< TYPE > *);
         $1 = %const_cast(tempshared.get(), $1_ltype);
-    } else {
+    } else if (tamble_py::isDestructor("$symname")) {
         smartarg = %reinterpret_cast(argp, std::shared_ptr< TYPE > *);
         $1 = %const_cast((smartarg ? smartarg->get() : 0), $1_ltype);
-        if (smartarg && tamble_py::isDestructor("$symname"))
+        if (smartarg)
             SWIG_ConvertPtr($input, 0, $descriptor(std::shared_ptr< TYPE > *), SWIG_POINTER_DISOWN | SWIG_POINTER_CLEAR);
+    } else {
+        // Held here too: converting a later argument may run Python code
+        // that deletes the receiver's holder.
+        if (argp)
+            tempshared = *%reinterpret_cast(argp, std::shared_ptr< TYPE > *);
+        $1 = %const_cast(tempshared.get(), $1_ltype);
     }
     if (!$1 && !tamble_py::isDestructor("$symname")) {
         %argument_fail(SWIG_TypeError, "$type", $symname, $argnum);

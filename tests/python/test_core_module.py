@@ -68,6 +68,13 @@ class VectorTest(unittest.TestCase):
             with self.subTest(read=read), self.assertRaises(IndexError):
                 read()
 
+    def test_entry_values_are_owned_copies(self):
+        entry = T.Entry("k", T.Any("payload"))
+        value = entry.second
+        self.assertTrue(value.this.own())
+        del entry  # the copy outlives the entry
+        self.assertEqual(value, "payload")
+
     def test_object_reflection_and_extraction(self):
         obj = T.Object()
         obj.setDynamic("child", T.Any(T.Object()))

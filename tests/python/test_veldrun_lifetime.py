@@ -20,6 +20,10 @@ def holders(obj):
     return tamble_use_count(obj) - (0 if type(obj) is T.Object else 1)
 
 
+class Holder:
+    """Carries whatever is set as its "this"."""
+
+
 def run(script):
     return subprocess.run([sys.executable, "-c", textwrap.dedent(script)], capture_output=True, text=True)
 
@@ -108,6 +112,21 @@ class HolderTest(unittest.TestCase):
             """)
         self.assertEqual(result.stdout.strip(), "ValueError ['KeyError']", result.stderr)
 
+    def test_a_destroy_function_that_keeps_its_argument_keeps_a_sound_pointer_object(self):
+        result = run("""
+            import TambleCore as T, _Veldrun_d as W
+            kept = []
+            class Keeping:
+                __swig_destroy__ = kept.append
+            W.Input_swigregister(Keeping)
+            bare = W.new_Input()
+            W.Input_setDynamic(bare, "mark", T.Any(7))
+            del bare
+            junk = [bytes(48) for _ in range(1000)]
+            print(type(kept[0]).__name__, W.Input_getDynamic(kept[0], "mark").value(), flush=True)
+            """)
+        self.assertEqual(result.stdout.strip(), "SwigPyObject 7", result.stderr)
+
     def test_a_result_without_python_class_prints_the_leak_line_when_dropped(self):
         result = run("""
             import TambleCore as T, Veldrun_d as V
@@ -153,9 +172,6 @@ class ThisChainTest(unittest.TestCase):
         self.assertIsNone(first.next())
 
     def test_chains_of_this_attributes(self):
-        class Holder:
-            pass
-
         target = V.HingeAngleOutput()
         target.setDynamic("k", T.Any(1))
         direct, indirect = Holder(), Holder()
@@ -178,15 +194,91 @@ class ThisChainTest(unittest.TestCase):
             with self.subTest(obj=obj), self.assertRaises(TypeError):
                 W.HingeAngleOutput_callDynamic(target, "f", obj)
 
-    def test_pointer_chains_that_loop_do_not_convert(self):
+    def test_append_refuses_what_would_close_a_loop(self):
         proxy = V.HingeAngleOutput()
-        other = W.new_InputSignal()
-        proxy.this.append(other)
-        other.append(proxy.this)  # the pointer object's own method can close a loop
+        first, other = proxy.this, W.new_InputSignal()
+        first.append(other)
+        for link in (first, other):
+            with self.subTest(link=link), self.assertRaisesRegex(
+                    TypeError, "^Attempt to append a SwigPyObject that would make the chain loop$"):
+                first.append(link)
+        self.assertIs(first.next(), other)
+        self.assertIsNone(other.next())
+        self.assertIn("InputSignal", repr(first))
+        self.assertTrue(W.InputSignal_getDynamic(proxy, "x").isUndefined())
+        other.append(first)  # puts first behind other and cuts first's own chain: no loop
+        self.assertEqual((first.next(), other.next()), (None, first))
+
+    def test_a_python_class_named_like_the_pointer_object_is_none(self):
+        class SwigPyObject:
+            pass
+
+        class Slotted:
+            __slots__ = ("a", "b", "c", "d")
+
+        Slotted.__name__ = "SwigPyObject"
+        proxy = V.HingeAngleOutput()
+        for fake in (SwigPyObject(), Slotted()):
+            holder = Holder()
+            holder.this = fake
+            for obj in (fake, holder):
+                with self.subTest(fake=type(fake), obj=type(obj)), self.assertRaisesRegex(
+                        TypeError, "^in method 'HingeAngleOutput_getDynamic', argument 1 of type "):
+                    W.HingeAngleOutput_getDynamic(obj, "k")
+            with self.subTest(fake=type(fake)), self.assertRaisesRegex(
+                    TypeError, "^Attempt to append a non SwigPyObject$"):
+                proxy.this.append(fake)
+            with self.subTest(fake=type(fake)), self.assertRaisesRegex(
+                    TypeError, "^Attempt to append a non SwigPyObject$"):
+                W.HingeAngleOutput_swiginit(proxy, fake)
+        self.assertIsNone(proxy.this.next())
+
+
+class Deleting:
+    """An argument whose conversion deletes the receiver's holder before it gives result."""
+
+    def __init__(self, receiver, delete, result):
+        self.receiver, self.delete, self.result = receiver, delete, result
+
+    def release(self):
+        self.delete(self.receiver)
+        return self.result
+
+
+class DeletingThis(Deleting):
+    @property
+    def this(self):
+        return self.release().this
+
+
+class DeletingItems(Deleting):
+    def __len__(self):
+        return 1
+
+    def __getitem__(self, index):
+        if index:
+            raise IndexError(index)
+        return self.release()
+
+
+class ReceiverLifetimeTest(unittest.TestCase):
+    def test_a_receiver_deleted_by_a_later_conversion_lives_until_the_call_returns(self):
+        def fresh():
+            signal = V.RealOutputSignal()
+            signal.setDynamic("mark", T.Any("kept"))
+            return signal
+
+        entries = T.EntryVector()
+        signal = fresh()
+        W.RealOutputSignal_extractEntriesTo(signal, DeletingThis(signal, W.delete_RealOutputSignal, entries))
+        self.assertEqual([(key, value) for key, value in entries][-1], ("mark", T.Any("kept")))
+        signal = fresh()
+        W.RealOutputSignal_setDynamic(signal, "extra", DeletingThis(signal, W.delete_RealOutputSignal, T.Any(1)))
+        signal = fresh()
+        self.assertTrue(W.RealOutputSignal_callDynamic(
+            signal, "f", DeletingItems(signal, W.delete_RealOutputSignal, T.Any(1))).isUndefined())
         with self.assertRaises(TypeError):
-            W.InputSignal_getDynamic(proxy, "x")
-        other.next  # the loop stays; breaking it lets both go
-        proxy.this.append(W.new_InputSignal())
+            signal.getDynamic("mark")  # deleted, as asked
 
 
 if __name__ == "__main__":

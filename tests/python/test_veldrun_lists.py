@@ -155,6 +155,69 @@ class IteratorTest(unittest.TestCase):
         with self.assertRaises(TypeError):
             items.size()
 
+    def test_iterators_of_a_list_chained_behind_another_pointer_object(self):
+        items = make_list("Output", 2)
+        items[0].setDynamic("mark", T.Any("first"))
+        holder = V.HingeAngleOutput()  # its own pointer object first, the list behind it
+        W.Simulation_Output_Vector_swiginit(holder, items.this)
+        self.assertEqual(W.Simulation_Output_Vector_size(holder), 2)
+        for it in (W.Simulation_Output_Vector_begin(holder), W.Simulation_Output_Vector_iterator(holder)):
+            with self.subTest(it=it):
+                self.assertEqual(it.value().getDynamic("mark"), T.Any("first"))
+        self.assertEqual(W.Simulation_Output_Vector_rbegin(holder).value().getDynamic("mark"), T.Any())
+        self.assertEqual(len(list(W.Simulation_Output_Vector_iterator(holder))), 2)
+        W.Simulation_Output_Vector_erase(holder, W.Simulation_Output_Vector_begin(holder))
+        self.assertEqual(len(items), 1)
+
+    def test_argument_conversions_that_change_the_list_or_delete_the_receiver(self):
+        items, keep = make_list("Output", 1), V.Output()
+        end = items.end()
+
+        class Changing:
+            def __init__(self, change, result):
+                self.change, self.result = change, result
+
+            @property
+            def this(self):
+                self.change()
+                return self.result.this
+
+        def grow():
+            for _ in range(1000):
+                items.append(None)  # reallocates the list
+
+        items.insert(items.begin(), Changing(grow, keep))  # the position is taken after every conversion
+        self.assertEqual(T.Any(items[0]), T.Any(keep))
+        with self.assertRaisesRegex(IndexError, "^iterator out of range$"):
+            items.erase(items.begin(), Changing(items.clear, end))
+        self.assertEqual(len(items), 0)
+
+        refused = []
+
+        def delete(fn, obj):
+            def attempt():
+                try:
+                    fn(obj)
+                except RuntimeError as error:
+                    refused.append(str(error))
+            return attempt
+
+        first, second = items.begin(), items.begin()
+        cases = [
+            (lambda: items.append(Changing(delete(W.delete_Simulation_Output_Vector, items), keep)),
+             "delete_Simulation_Output_Vector"),
+            (lambda: first.distance(Changing(delete(W.delete_SwigPyIterator, first), second)), "delete_SwigPyIterator"),
+        ]
+        for call, function in cases:
+            with self.subTest(function=function):
+                refused.clear()
+                call()
+                self.assertEqual(refused, [f"in method '{function}', argument 1 is in use by a running call"])
+        self.assertEqual(len(items), 1)
+        W.delete_Simulation_Output_Vector(items)  # once the call has returned
+        with self.assertRaises(TypeError):
+            items.size()
+
     def test_erase_and_insert_take_positions_of_their_own_list_only(self):
         items, other = make_list("Output", 3), make_list("Output", 3)
         cases = [

@@ -148,9 +148,13 @@ class TypeTableTest(unittest.TestCase):
         table = re.search(r"swig_type_info \*swig_type_initial\[\] = \{(.*?)\};", self.source, re.S).group(1)
         return re.findall(r"&_swigt_(\w+),", table)
 
+    def cast_lists(self):
+        """Each type's cast list as (source, converter) pairs, by mangled name."""
+        lists = re.findall(r"swig_cast_info _swigc_(\w+)\[\] = \{(.*?)\{0, 0, 0, 0\}\};", self.source)
+        return {mangled: re.findall(r"\{&_swigt_(\w+), (\w+), 0, 0\}", entries) for mangled, entries in lists}
+
     def cast_list(self, mangled):
-        entries = re.search(rf"swig_cast_info _swigc_{mangled}\[\] = \{{(.*?)\{{0, 0, 0, 0\}}\}};", self.source).group(1)
-        return re.findall(r"\{&_swigt_(\w+), (\w+), 0, 0\}", entries)
+        return self.cast_lists()[mangled]
 
     def test_records_and_converters(self):
         records = self.records()
@@ -179,9 +183,10 @@ class TypeTableTest(unittest.TestCase):
         ancestors = ["SpringInteraction1DOF", "Interaction1DOF", "Interaction"]
         holders = [f"_p_std__shared_ptrT_Physics3D__{name}_t" for name in ancestors]
         holders += ["_p_std__shared_ptrT_Physics__Interaction_t", "_p_std__shared_ptrT_Tamble__Core__Object_t"]
-        for holder in holders:
-            with self.subTest(ancestor=holder):
-                self.assertIn(spring, [source for source, _ in self.cast_list(holder)])
+        # Each ancestor in one step, and nothing else.
+        converting = [mangled for mangled, entries in self.cast_lists().items()
+                      if any(source == spring and converter != "0" for source, converter in entries)]
+        self.assertEqual(sorted(converting), sorted(holders))
 
 
 if __name__ == "__main__":
