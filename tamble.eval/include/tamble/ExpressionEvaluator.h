@@ -55,6 +55,8 @@ public:
 private:
     friend class Evaluator;
 
+    // The visitor's entry points: each leaves the node's value on the stack
+    // unless it aborts.
     void visitConstant(const ConstantPtr& node) override;
     void visitCall(const CallPtr& node) override;
     void visitMemberAccess(const MemberAccessPtr& node) override;
@@ -66,21 +68,36 @@ private:
     std::optional<FactoryMethod> lookupExternalFactoryMethod(const ModelDeclPtr& model);
     void addReflectionData(const Any& value, const TypePtr& type);
 
-    // The visit of the expression's kind, as accept would call it.
-    void dispatch(const ExprPtr& expression);
-    // Evaluates a child, whose value is then on top of the stack. False when
-    // the expression is aborted: by the child, or because the child is missing
-    // or yielded no value (neither of which is reported).
-    bool evaluate(const ExprPtr& expression);
-    Any pop();
-    void visitNumber(const ConstantPtr& node, const Token& token);
-    void visitName(const ConstantPtr& node, const Token& token);
+    // Evaluation proper hands each value straight to the node that uses it,
+    // and holds nodes by reference: the stack and a shared pointer per visit
+    // were most of the cost of an expression. Each returns false when the
+    // expression is aborted (by a fault, or because a node is missing or
+    // yields no value, neither of which is reported); `value` then holds
+    // nothing of use.
+    bool evaluate(const ExprPtr& expression, Any& value);
+    bool evaluate(Expression& expression, Any& value);
+    bool visitConstant(Constant& node, Any& value);
+    bool visitCall(Call& node, Any& value);
+    bool visitMemberAccess(MemberAccess& node, Any& value);
+    bool visitArray(Array& node, Any& value);
+    bool visitUnary(Unary& node, Any& value);
+    bool visitBinaryOp(BinaryOp& node, Any& value);
+    bool visitIndexing(Indexing& node, Any& value);
+    bool visitNumber(Constant& node, const Token& token, Any& value);
+    bool visitName(Constant& node, const Token& token, Any& value);
     // A document-level variable's value, evaluated in place; `at` is where
     // a name without a value is reported.
-    void evaluateGlobal(const VarDeclaration& variable, const Token& at);
+    bool evaluateGlobal(const VarDeclaration& variable, const Token& at, Any& value);
+    // Pushes what the node evaluates to, for the visitor's entry points.
+    template <class T>
+    void push(T& node, bool (ExpressionEvaluator::*visit)(T&, Any&));
+    Any pop();
     // Reports the code at the token and aborts the expression.
-    void report(error_code_t code, const Token& at);
-    void abort() { m_abort = true; }
+    bool report(error_code_t code, const Token& at);
+    bool abort() {
+        m_abort = true;
+        return false;
+    }
 
     // While on, the registry keys of methods and operators and the factory
     // of each model are computed once per node and kept; turning it off
@@ -90,7 +107,8 @@ private:
     template <class T, class Make>
     std::string keyOf(const std::shared_ptr<T>& node, Make make);
 
-    // On a vector: pushes and pops are the hot path of every evaluation.
+    // Holds the values of the visitor's entry points; evaluation itself
+    // passes values directly.
     std::stack<Any, std::vector<Any>> m_stack;
     ObjectPtr m_this;
     std::shared_ptr<EvaluatorContext> m_context;

@@ -31,8 +31,8 @@ namespace Tamble::Core {
 namespace {
 
 // The primitive type of an expression's static type, if it has one.
-std::optional<PrimitiveTypeType> primitiveTypeOf(const ExprPtr& expression) {
-    TypePtr type = expression ? expression->getType() : nullptr;
+std::optional<PrimitiveTypeType> primitiveTypeOf(const Expression& expression) {
+    TypePtr type = expression.getType();
     if (!type || !type->isPrimitiveType())
         return std::nullopt;
     return static_cast<const PrimitiveType&>(*type).getTypeType();
@@ -64,33 +64,74 @@ ExpressionEvaluator::~ExpressionEvaluator() = default;
 
 Any ExpressionEvaluator::evalDynamic(const ExprPtr& expression) {
     m_abort = false;
-    // Left over only when a conversion failure threw out of the last one.
+    // Left over only when a conversion failure threw out of an entry point.
     while (!m_stack.empty())
         m_stack.pop();
-    if (!evaluate(expression))
+    Any value;
+    if (!evaluate(expression, value))
         return Any();
-    return pop();
+    return value;
 }
 
 void ExpressionEvaluator::setThis(const ObjectPtr& object) { m_this = object; }
 
 void ExpressionEvaluator::setCurrentDocument(const DocPtr& document) { m_current_document = document; }
 
-bool ExpressionEvaluator::evaluate(const ExprPtr& expression) {
-    if (!expression) {
-        abort();
-        return false;
-    }
-    size_t depth = m_stack.size();
-    dispatch(expression);
-    if (m_abort)
-        return false;
-    if (m_stack.size() <= depth) {
-        abort();
-        return false;
-    }
-    return true;
+bool ExpressionEvaluator::evaluate(const ExprPtr& expression, Any& value) {
+    if (!expression)
+        return abort();
+    return evaluate(*expression, value);
 }
+
+bool ExpressionEvaluator::evaluate(Expression& expression, Any& value) {
+    // Every kind the evaluator visits is called directly: accept would first
+    // ask the node for a shared pointer to itself, a weak-pointer lock per
+    // node visited. Other kinds go through accept, and yield a value only if
+    // their visit pushes one.
+    switch (expression.getNodeType()) {
+    case NodeType::Constant:
+        return visitConstant(static_cast<Constant&>(expression), value);
+    case NodeType::Call:
+        return visitCall(static_cast<Call&>(expression), value);
+    case NodeType::MemberAccess:
+        return visitMemberAccess(static_cast<MemberAccess&>(expression), value);
+    case NodeType::Array:
+        return visitArray(static_cast<Array&>(expression), value);
+    case NodeType::Unary:
+        return visitUnary(static_cast<Unary&>(expression), value);
+    case NodeType::BinaryOp:
+        return visitBinaryOp(static_cast<BinaryOp&>(expression), value);
+    case NodeType::Indexing:
+        return visitIndexing(static_cast<Indexing&>(expression), value);
+    default: {
+        size_t depth = m_stack.size();
+        expression.accept(*this);
+        if (m_abort)
+            return false;
+        if (m_stack.size() <= depth)
+            return abort();
+        value = pop();
+        return true;
+    }
+    }
+}
+
+template <class T>
+void ExpressionEvaluator::push(T& node, bool (ExpressionEvaluator::*visit)(T&, Any&)) {
+    Any value;
+    if ((this->*visit)(node, value))
+        m_stack.push(std::move(value));
+}
+
+void ExpressionEvaluator::visitConstant(const ConstantPtr& node) { push(*node, &ExpressionEvaluator::visitConstant); }
+void ExpressionEvaluator::visitCall(const CallPtr& node) { push(*node, &ExpressionEvaluator::visitCall); }
+void ExpressionEvaluator::visitMemberAccess(const MemberAccessPtr& node) {
+    push(*node, &ExpressionEvaluator::visitMemberAccess);
+}
+void ExpressionEvaluator::visitArray(const ArrayPtr& node) { push(*node, &ExpressionEvaluator::visitArray); }
+void ExpressionEvaluator::visitUnary(const UnaryPtr& node) { push(*node, &ExpressionEvaluator::visitUnary); }
+void ExpressionEvaluator::visitBinaryOp(const BinaryOpPtr& node) { push(*node, &ExpressionEvaluator::visitBinaryOp); }
+void ExpressionEvaluator::visitIndexing(const IndexingPtr& node) { push(*node, &ExpressionEvaluator::visitIndexing); }
 
 Any ExpressionEvaluator::pop() {
     Any value(std::move(m_stack.top()));
@@ -98,42 +139,10 @@ Any ExpressionEvaluator::pop() {
     return value;
 }
 
-void ExpressionEvaluator::dispatch(const ExprPtr& expression) {
-    // Every kind the evaluator visits is called directly: accept would first
-    // ask the node for a shared pointer to itself, a weak-pointer lock per
-    // node visited. Other kinds go through accept.
-    switch (expression->getNodeType()) {
-    case NodeType::Constant:
-        visitConstant(std::static_pointer_cast<Constant>(expression));
-        return;
-    case NodeType::Call:
-        visitCall(std::static_pointer_cast<Call>(expression));
-        return;
-    case NodeType::MemberAccess:
-        visitMemberAccess(std::static_pointer_cast<MemberAccess>(expression));
-        return;
-    case NodeType::Array:
-        visitArray(std::static_pointer_cast<Array>(expression));
-        return;
-    case NodeType::Unary:
-        visitUnary(std::static_pointer_cast<Unary>(expression));
-        return;
-    case NodeType::BinaryOp:
-        visitBinaryOp(std::static_pointer_cast<BinaryOp>(expression));
-        return;
-    case NodeType::Indexing:
-        visitIndexing(std::static_pointer_cast<Indexing>(expression));
-        return;
-    default:
-        expression->accept(*this);
-        return;
-    }
-}
-
-void ExpressionEvaluator::report(error_code_t code, const Token& at) {
+bool ExpressionEvaluator::report(error_code_t code, const Token& at) {
     std::string source = m_current_document ? m_current_document->getSourceId() : std::string();
     m_error_reporter->reportError(Tamble::Error::create(code, at.line, at.column, source));
-    abort();
+    return abort();
 }
 
 void ExpressionEvaluator::keepLookups(bool keep) {
@@ -156,290 +165,244 @@ std::string ExpressionEvaluator::keyOf(const std::shared_ptr<T>& node, Make make
 
 // ---- literals and names ----
 
-void ExpressionEvaluator::visitConstant(const ConstantPtr& node) {
-    Token token = node->getToken();
+bool ExpressionEvaluator::visitConstant(Constant& node, Any& value) {
+    Token token = node.getToken();
     switch (token.type) {
     case TokenType::Number:
-        visitNumber(node, token);
-        return;
+        return visitNumber(node, token, value);
     case TokenType::String:
     case TokenType::MultiLineString:
-        m_stack.push(Any(node->asString()));
-        return;
+        value = Any(node.asString());
+        return true;
     case TokenType::True:
-        m_stack.push(Any(true));
-        return;
+        value = Any(true);
+        return true;
     case TokenType::False:
-        m_stack.push(Any(false));
-        return;
+        value = Any(false);
+        return true;
     case TokenType::Identifier:
-        visitName(node, token);
-        return;
+        return visitName(node, token, value);
     default:
-        abort();
-        return;
+        return abort();
     }
 }
 
-void ExpressionEvaluator::visitNumber(const ConstantPtr& node, const Token& token) {
+bool ExpressionEvaluator::visitNumber(Constant& node, const Token& token, Any& value) {
     std::optional<PrimitiveTypeType> type = primitiveTypeOf(node);
     if (type == PrimitiveTypeType::Int) {
-        int64_t value = 0;
-        switch (parseIntLiteral(token.lexeme, value)) {
+        int64_t number = 0;
+        switch (parseIntLiteral(token.lexeme, number)) {
         case LiteralOutcome::Value:
-            m_stack.push(Any(value));
-            return;
+            value = Any(number);
+            return true;
         case LiteralOutcome::NoNumber:
-            report(SyntaxError::InvalidExpression, token);
-            return;
+            return report(SyntaxError::InvalidExpression, token);
         case LiteralOutcome::OutOfRange:
-            report(RuntimeError::IntOutOfBounds, token);
-            return;
+            return report(RuntimeError::IntOutOfBounds, token);
         }
     }
     if (type == PrimitiveTypeType::Real) {
-        double value = 0.0;
-        if (parseRealLiteral(token.lexeme, value) == LiteralOutcome::Value)
-            m_stack.push(Any(value));
-        else
-            report(SyntaxError::InvalidExpression, token);
-        return;
+        double number = 0.0;
+        if (parseRealLiteral(token.lexeme, number) != LiteralOutcome::Value)
+            return report(SyntaxError::InvalidExpression, token);
+        value = Any(number);
+        return true;
     }
     // No type, or one that numbers do not have: a malformed tree.
-    abort();
+    return abort();
 }
 
-void ExpressionEvaluator::visitName(const ConstantPtr& node, const Token& token) {
-    TypePtr type = node->getType();
+bool ExpressionEvaluator::visitName(Constant& node, const Token& token, Any& value) {
+    TypePtr type = node.getType();
     if (isThis(token.lexeme) || (type && type->isMethodDeclaration())) {
         // The bare name of a method stands for the object it is called on.
-        m_stack.push(Any::fromObject(m_this));
-        return;
+        value = Any::fromObject(m_this);
+        return true;
     }
-    NodePtr bound = node->getBoundNode();
+    NodePtr bound = node.getBoundNode();
     if (bound && bound->isVarDeclaration()) {
         const auto& variable = static_cast<const VarDeclaration&>(*bound);
-        if (!variable.getOwningModel()) {
-            evaluateGlobal(variable, token);
-            return;
-        }
+        if (!variable.getOwningModel())
+            return evaluateGlobal(variable, token, value);
     }
     if (bound && bound->isModelDeclaration()) {
         auto model = std::static_pointer_cast<ModelDeclaration>(bound);
         if (model->isConst()) {
-            m_stack.push(Any::fromObject(createInstance(model, nullptr)));
-            return;
+            value = Any::fromObject(createInstance(model, nullptr));
+            return true;
         }
     }
-    Any value = m_this ? m_this->getDynamic(token.lexeme) : Any();
-    if (value.isUndefined()) {
-        report(RuntimeError::NotInstantiated, token);
-        return;
-    }
-    m_stack.push(std::move(value));
+    value = m_this ? m_this->getDynamic(token.lexeme) : Any();
+    if (value.isUndefined())
+        return report(RuntimeError::NotInstantiated, token);
+    return true;
 }
 
-void ExpressionEvaluator::evaluateGlobal(const VarDeclaration& variable, const Token& at) {
+bool ExpressionEvaluator::evaluateGlobal(const VarDeclaration& variable, const Token& at, Any& value) {
     const VarDeclaration* global = &variable;
-    ExprPtr value = variable.getValue();
+    ExprPtr expression = variable.getValue();
     bool inProgress =
         std::find(m_globals_in_progress.begin(), m_globals_in_progress.end(), global) != m_globals_in_progress.end();
-    if (!value || inProgress) {
-        report(RuntimeError::NotInstantiated, at);
-        return;
-    }
+    if (!expression || inProgress)
+        return report(RuntimeError::NotInstantiated, at);
     GlobalInProgress guard(m_globals_in_progress, global);
     // The global's value is this node's value.
-    dispatch(value);
+    return evaluate(*expression, value);
 }
 
 // ---- calls and members ----
 
-void ExpressionEvaluator::visitCall(const CallPtr& node) {
-    std::vector<Any> arguments;
-    arguments.reserve(node->getArguments().size());
-    for (const ExprPtr& argument : node->getArguments()) {
-        if (!evaluate(argument))
-            return;
-        arguments.push_back(pop());
-    }
+bool ExpressionEvaluator::visitCall(Call& node, Any& value) {
+    const std::vector<ExprPtr>& argumentExpressions = node.getArguments();
+    std::vector<Any> arguments(argumentExpressions.size());
+    for (size_t i = 0; i < arguments.size(); ++i)
+        if (!evaluate(argumentExpressions[i], arguments[i]))
+            return false;
 
-    MethodDeclPtr method = node->getMethod();
-    if (!method) {
-        abort();
-        return;
-    }
-    ExprPtr receiver = node->getReceiver();
-    Any result;
+    MethodDeclPtr method = node.getMethod();
+    if (!method)
+        return abort();
+    ExprPtr receiver = node.getReceiver();
     if (method->isStatic()) {
         ModelDeclPtr owner = method->getOwningModel();
         if (!owner) {
             SPDLOG_ERROR("Missing owning model on method declaration {}", method->getName());
-            abort();
-            return;
+            return abort();
         }
         // The receiver only names the method; it is not evaluated.
         std::string key = keyOf(method, [&] { return owner->getNameWithNamespace("::") + "::" + method->getName(); });
-        result = m_context->callStaticMethod(std::move(key), std::move(arguments));
+        value = m_context->callStaticMethod(std::move(key), std::move(arguments));
     } else {
-        if (!evaluate(receiver))
-            return;
-        result = objectOf(pop())->callDynamic(method->getName(), arguments);
+        if (!evaluate(receiver, value))
+            return false;
+        ObjectPtr object = objectOf(value);
+        value = object->callDynamic(method->getName(), arguments);
     }
 
-    if (result.isUndefined()) {
-        report(RuntimeError::MissingImplementation, receiver ? receiver->getLastToken() : node->getLastToken());
-        return;
-    }
-    addReflectionData(result, method->getReturnType());
-    m_stack.push(std::move(result));
+    if (value.isUndefined())
+        return report(RuntimeError::MissingImplementation, receiver ? receiver->getLastToken() : node.getLastToken());
+    if (value.isObject())
+        addReflectionData(value, method->getReturnType());
+    return true;
 }
 
-void ExpressionEvaluator::visitMemberAccess(const MemberAccessPtr& node) {
-    NodePtr member = node->getMember();
-    if (!member) {
-        abort();
-        return;
-    }
+bool ExpressionEvaluator::visitMemberAccess(MemberAccess& node, Any& value) {
+    NodePtr member = node.getMember();
+    if (!member)
+        return abort();
     if (member->isMethodDeclaration()) {
-        // The receiver's value, left on the stack, is the object the method
-        // is called on.
-        evaluate(node->getReceiver());
-        return;
+        // The receiver's value is the object the method is called on.
+        return evaluate(node.getReceiver(), value);
     }
     if (member->isModelDeclaration()) {
         auto model = std::static_pointer_cast<ModelDeclaration>(member);
         if (!model->isConst()) {
             SPDLOG_ERROR("Member access with non-const model member not supported");
-            abort();
-            return;
+            return abort();
         }
-        m_stack.push(Any::fromObject(createInstance(model, nullptr)));
-        return;
+        value = Any::fromObject(createInstance(model, nullptr));
+        return true;
     }
-    if (!member->isVarDeclaration()) {
-        abort();
-        return;
-    }
+    if (!member->isVarDeclaration())
+        return abort();
     const auto& variable = static_cast<const VarDeclaration&>(*member);
-    if (!variable.getOwningModel()) {
-        evaluateGlobal(variable, node->getLastToken());
-        return;
-    }
-    if (!evaluate(node->getReceiver()))
-        return;
-    Any value = objectOf(pop())->getDynamic(variable.getName());
-    if (value.isUndefined()) {
-        report(RuntimeError::NotInstantiated, node->getLastToken());
-        return;
-    }
-    m_stack.push(std::move(value));
+    if (!variable.getOwningModel())
+        return evaluateGlobal(variable, node.getLastToken(), value);
+    if (!evaluate(node.getReceiver(), value))
+        return false;
+    ObjectPtr receiver = objectOf(value);
+    value = receiver->getDynamic(variable.getName());
+    if (value.isUndefined())
+        return report(RuntimeError::NotInstantiated, node.getLastToken());
+    return true;
 }
 
 // ---- arrays ----
 
-void ExpressionEvaluator::visitArray(const ArrayPtr& node) {
-    std::vector<Any> elements;
-    elements.reserve(node->getElements().size());
-    for (const ExprPtr& element : node->getElements()) {
-        if (!evaluate(element))
-            return;
-        elements.push_back(pop());
-    }
-    m_stack.push(Any(std::move(elements)));
+bool ExpressionEvaluator::visitArray(Array& node, Any& value) {
+    const std::vector<ExprPtr>& elementExpressions = node.getElements();
+    std::vector<Any> elements(elementExpressions.size());
+    for (size_t i = 0; i < elements.size(); ++i)
+        if (!evaluate(elementExpressions[i], elements[i]))
+            return false;
+    value = Any(std::move(elements));
+    return true;
 }
 
-void ExpressionEvaluator::visitIndexing(const IndexingPtr& node) {
-    if (!evaluate(node->getReceiver()))
-        return;
-    Any receiver = pop();
-    ExprPtr indexExpression = node->getIndex();
-    if (!evaluate(indexExpression))
-        return;
-    Any index = pop();
-    if (!receiver.isArray() || !index.isInt()) {
-        abort();
-        return;
-    }
+bool ExpressionEvaluator::visitIndexing(Indexing& node, Any& value) {
+    Any receiver;
+    if (!evaluate(node.getReceiver(), receiver))
+        return false;
+    ExprPtr indexExpression = node.getIndex();
+    Any index;
+    if (!evaluate(indexExpression, index))
+        return false;
+    if (!receiver.isArray() || !index.isInt())
+        return abort();
     const std::vector<Any>& elements = receiver.asArray();
     // A negative index compares as a huge one.
     uint64_t position = static_cast<uint64_t>(index.asInt());
-    if (position >= elements.size()) {
-        report(RuntimeError::IndexOutOfBounds, indexExpression->getFirstToken());
-        return;
-    }
-    m_stack.push(elements[position]);
+    if (position >= elements.size())
+        return report(RuntimeError::IndexOutOfBounds, indexExpression->getFirstToken());
+    value = elements[position];
+    return true;
 }
 
 // ---- operators ----
 
-void ExpressionEvaluator::visitUnary(const UnaryPtr& node) {
-    ExprPtr operandExpression = node->getOperand();
-    if (!evaluate(operandExpression))
-        return;
-    Any operand = pop();
-    if (std::optional<PrimitiveTypeType> type = primitiveTypeOf(operandExpression)) {
-        Any result;
-        if (primitiveNegate(*type, operand, result) != ArithmeticOutcome::Value) {
-            abort();
-            return;
-        }
-        m_stack.push(std::move(result));
-        return;
+bool ExpressionEvaluator::visitUnary(Unary& node, Any& value) {
+    ExprPtr operandExpression = node.getOperand();
+    Any operand;
+    if (!evaluate(operandExpression, operand))
+        return false;
+    if (std::optional<PrimitiveTypeType> type = primitiveTypeOf(*operandExpression)) {
+        if (primitiveNegate(*type, operand, value) != ArithmeticOutcome::Value)
+            return abort();
+        return true;
     }
-    OpOverloadPtr overload = node->getOverloadedOperator();
-    if (!overload) {
-        abort();
-        return;
-    }
-    Any result = m_context->callUnaryOperator(keyOf(overload, [&] { return overload->toKey(); }), std::move(operand));
-    if (result.isUndefined()) {
-        report(RuntimeError::MissingImplementation, node->getOperatorToken());
-        return;
-    }
-    addReflectionData(result, overload->getReturnType());
-    m_stack.push(std::move(result));
+    OpOverloadPtr overload = node.getOverloadedOperator();
+    if (!overload)
+        return abort();
+    value = m_context->callUnaryOperator(keyOf(overload, [&] { return overload->toKey(); }), std::move(operand));
+    if (value.isUndefined())
+        return report(RuntimeError::MissingImplementation, node.getOperatorToken());
+    if (value.isObject())
+        addReflectionData(value, overload->getReturnType());
+    return true;
 }
 
-void ExpressionEvaluator::visitBinaryOp(const BinaryOpPtr& node) {
-    ExprPtr lhsExpression = node->getLhs();
-    ExprPtr rhsExpression = node->getRhs();
-    if (!evaluate(lhsExpression))
-        return;
-    Any lhs = pop();
-    if (!evaluate(rhsExpression))
-        return;
-    Any rhs = pop();
+bool ExpressionEvaluator::visitBinaryOp(BinaryOp& node, Any& value) {
+    ExprPtr lhsExpression = node.getLhs();
+    ExprPtr rhsExpression = node.getRhs();
+    Any lhs;
+    if (!evaluate(lhsExpression, lhs))
+        return false;
+    Any rhs;
+    if (!evaluate(rhsExpression, rhs))
+        return false;
 
-    std::optional<PrimitiveTypeType> leftType = primitiveTypeOf(lhsExpression);
-    std::optional<PrimitiveTypeType> rightType = primitiveTypeOf(rhsExpression);
+    std::optional<PrimitiveTypeType> leftType = primitiveTypeOf(*lhsExpression);
+    std::optional<PrimitiveTypeType> rightType = primitiveTypeOf(*rhsExpression);
     if (leftType && rightType) {
-        Any result;
-        switch (primitiveBinary(node->getOpStr(), *leftType, *rightType, lhs, rhs, result)) {
+        switch (primitiveBinary(node.getOpStr(), *leftType, *rightType, lhs, rhs, value)) {
         case ArithmeticOutcome::Value:
-            m_stack.push(std::move(result));
-            return;
+            return true;
         case ArithmeticOutcome::DivisionByZero:
-            report(RuntimeError::DivisionByZero, rhsExpression->getFirstToken());
-            return;
+            return report(RuntimeError::DivisionByZero, rhsExpression->getFirstToken());
         case ArithmeticOutcome::Unsupported:
-            abort();
-            return;
+            return abort();
         }
     }
-    OpOverloadPtr overload = node->getOverloadedOperator();
-    if (!overload) {
-        abort();
-        return;
-    }
-    Any result = m_context->callBinaryOperator(keyOf(overload, [&] { return overload->toKey(); }), std::move(lhs),
-                                               std::move(rhs));
-    if (result.isUndefined()) {
-        report(RuntimeError::MissingImplementation, node->getOperatorToken());
-        return;
-    }
-    addReflectionData(result, overload->getReturnType());
-    m_stack.push(std::move(result));
+    OpOverloadPtr overload = node.getOverloadedOperator();
+    if (!overload)
+        return abort();
+    value = m_context->callBinaryOperator(keyOf(overload, [&] { return overload->toKey(); }), std::move(lhs),
+                                          std::move(rhs));
+    if (value.isUndefined())
+        return report(RuntimeError::MissingImplementation, node.getOperatorToken());
+    if (value.isObject())
+        addReflectionData(value, overload->getReturnType());
+    return true;
 }
 
 // ---- instances ----
