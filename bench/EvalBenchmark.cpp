@@ -252,8 +252,17 @@ ObjectPtr runByHand(const std::vector<Step>& steps, const EvaluatorContext& cont
     return root;
 }
 
-// An evaluated tree holds its owners; cutting the root's field frees it.
-void release(const ObjectPtr& root) { root->setDynamic(kA, Any()); }
+// An evaluated tree holds its owners: each object holds its parent, which
+// holds it in turn. Cutting the fields from the leaf up frees every object;
+// cutting only the root's field would leave a, b and c holding one another,
+// a leak on every iteration.
+void release(const ObjectPtr& root) {
+    ObjectPtr a = root->getDynamic(kA).asObject();
+    ObjectPtr b = a->getDynamic(kB).asObject();
+    b->setDynamic(kC, Any());
+    a->setDynamic(kB, Any());
+    root->setDynamic(kA, Any());
+}
 
 // Both ways must compute the same fields, or the comparison means nothing.
 void checkSameResults(size_t count) {
@@ -270,7 +279,13 @@ void checkSameResults(size_t count) {
         std::fprintf(stderr, "evaluated and hand-written results differ for N = %zu\n", count);
         std::exit(1);
     }
+    std::weak_ptr<Object> leaf = leafOf(evaluated);
     release(evaluated);
+    evaluated.reset();
+    if (!leaf.expired()) {
+        std::fprintf(stderr, "the evaluated tree outlives its release for N = %zu\n", count);
+        std::exit(1);
+    }
 }
 
 void perAssignment(benchmark::State& state, size_t count) {
