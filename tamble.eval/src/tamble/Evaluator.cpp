@@ -163,12 +163,11 @@ ObjectPtr Evaluator::getOrCreateTargetInstance(const ObjectPtr& object, const st
 
     // The path starts at a constant model's shared instance or at the root.
     const NodePtr& start = target.front();
-    ModelDeclPtr startModel = start && start->isModelDeclaration() ? start->asModelDeclaration() : nullptr;
-    ObjectPtr current = object;
-    if (startModel && startModel->isConst())
-        current = m_expr_evaluator->createInstance(startModel, nullptr);
-    else
-        startModel = object->getType();
+    bool startsAtConstant =
+        start && start->isModelDeclaration() && static_cast<const ModelDeclaration&>(*start).isConst();
+    ObjectPtr current = startsAtConstant
+        ? m_expr_evaluator->createInstance(std::static_pointer_cast<ModelDeclaration>(start), nullptr)
+        : object;
 
     size_t end = target.size() > offset ? target.size() - offset : 0;
     for (size_t i = 1; i < end; ++i) {
@@ -187,6 +186,8 @@ ObjectPtr Evaluator::getOrCreateTargetInstance(const ObjectPtr& object, const st
         ObjectPtr child = m_expr_evaluator->createInstance(model, current);
         if (!model->isConst()) {
             // Named by the walk's dotted path, built only when something is made.
+            ModelDeclPtr startModel =
+                startsAtConstant ? std::static_pointer_cast<ModelDeclaration>(start) : object->getType();
             std::string name = startModel ? startModel->getName() : std::string();
             for (size_t k = 1; k <= i; ++k)
                 name += "." + segmentName(target[k]);
