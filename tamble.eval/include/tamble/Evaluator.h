@@ -40,6 +40,11 @@ private:
     // The object at the end of `target` (less `offset` segments) below
     // `object`, creating what is missing on the way.
     ObjectPtr getOrCreateTargetInstance(const ObjectPtr& object, const std::vector<NodePtr>& target, size_t offset);
+    // The value the assignment stores into `field` of `target`: its
+    // expression's, or without one a new instance of the field's declared
+    // model, owned by `target` (Undefined when the field is not of a model
+    // type).
+    Any valueOf(const SortedAssignment& assignment, const NodePtr& field, const ObjectPtr& target);
     // Names and owns an object value stored into `target` under `field`.
     void adopt(const ObjectPtr& value, const ObjectPtr& target, const std::string& field);
 

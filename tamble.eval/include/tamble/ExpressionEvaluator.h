@@ -19,6 +19,7 @@
 
 namespace Tamble {
 class ErrorReporter;
+enum class PrimitiveTypeType : int;
 }
 
 namespace Tamble::Core {
@@ -68,35 +69,49 @@ private:
     std::optional<FactoryMethod> lookupExternalFactoryMethod(const ModelDeclPtr& model);
     void addReflectionData(const Any& value, const TypePtr& type);
 
-    // Evaluation proper hands each value straight to the node that uses it,
-    // and holds nodes by reference: the stack and a shared pointer per visit
-    // were most of the cost of an expression. Each returns false when the
-    // expression is aborted (by a fault, or because a node is missing or
-    // yields no value, neither of which is reported); `value` then holds
-    // nothing of use.
-    bool evaluate(const ExprPtr& expression, Any& value);
-    bool evaluate(Expression& expression, Any& value);
-    bool visitConstant(Constant& node, Any& value);
-    bool visitCall(Call& node, Any& value);
-    bool visitMemberAccess(MemberAccess& node, Any& value);
-    bool visitArray(Array& node, Any& value);
-    bool visitUnary(Unary& node, Any& value);
-    bool visitBinaryOp(BinaryOp& node, Any& value);
-    bool visitIndexing(Indexing& node, Any& value);
-    bool visitNumber(Constant& node, const Token& token, Any& value);
-    bool visitName(Constant& node, const Token& token, Any& value);
+    // Evaluation proper holds nodes by reference and returns each value to
+    // the node that uses it: the stack and a shared pointer per visit were
+    // most of the cost of an expression. Each function returns one result
+    // object (or a temporary), so that values are built where they end up
+    // instead of being moved there. When the expression is aborted (by a
+    // fault, or because a node is missing or yields no value, neither of
+    // which is reported) `m_abort` is set and the value is of no use.
+    Any evaluate(const ExprPtr& expression);
+    Any evaluate(Expression& expression);
+    Any visitConstant(Constant& node);
+    Any visitCall(Call& node);
+    Any visitMemberAccess(MemberAccess& node);
+    Any visitArray(Array& node);
+    Any visitUnary(Unary& node);
+    Any visitBinaryOp(BinaryOp& node);
+    Any visitIndexing(Indexing& node);
+    // Any other kind, through accept: it yields a value only if its visit
+    // pushes one.
+    Any visitOther(Expression& expression);
+    Any visitNumber(Constant& node, const Token& token);
+    Any visitName(Constant& node, const Token& token);
     // A document-level variable's value, evaluated in place; `at` is where
     // a name without a value is reported.
-    bool evaluateGlobal(const VarDeclaration& variable, const Token& at, Any& value);
+    Any evaluateGlobal(const VarDeclaration& variable, const Token& at);
+    // The name's value in "this"; Undefined is reported at the token.
+    Any readName(const Token& token);
+    // The field's value in the receiver; Undefined is reported at the
+    // member access's last token.
+    Any readMember(MemberAccess& node, const Object& receiver, const std::string& field);
+    // The value of two primitive operands; a division by zero is reported at
+    // the right operand.
+    Any primitiveResult(BinaryOp& node, Expression& rhsExpression, PrimitiveTypeType leftType,
+                        PrimitiveTypeType rightType, const Any& lhs, const Any& rhs);
     // Pushes what the node evaluates to, for the visitor's entry points.
     template <class T>
-    void push(T& node, bool (ExpressionEvaluator::*visit)(T&, Any&));
+    void push(T& node, Any (ExpressionEvaluator::*visit)(T&));
     Any pop();
-    // Reports the code at the token and aborts the expression.
-    bool report(error_code_t code, const Token& at);
-    bool abort() {
+    // Reports the code at the token and aborts the expression; both give
+    // Undefined.
+    Any report(error_code_t code, const Token& at);
+    Any abort() {
         m_abort = true;
-        return false;
+        return Any();
     }
 
     // While on, the registry keys of methods and operators and the factory

@@ -122,16 +122,7 @@ ObjectPtr Evaluator::evalModel(const ModelDeclPtr& model_decl) {
             return nullptr;
         const NodePtr& field = targetPath.back();
 
-        Any value;
-        if (ExprPtr expression = assignment->getValue()) {
-            value = m_expr_evaluator->evalDynamic(expression);
-        } else {
-            // No expression: a fresh instance of the field's declared model.
-            TypePtr type = SortedAssignment::resolveTypeOrNull(field);
-            ModelDeclPtr model = type ? type->asModelDeclaration() : nullptr;
-            if (model)
-                value = Any::fromObject(m_expr_evaluator->createInstance(model, target));
-        }
+        Any value = valueOf(*assignment, field, target);
 
         std::string name = segmentName(field);
         if (value.isObject())
@@ -143,6 +134,15 @@ ObjectPtr Evaluator::evalModel(const ModelDeclPtr& model_decl) {
         target->setDynamic(name, std::move(value));
     }
     return root;
+}
+
+Any Evaluator::valueOf(const SortedAssignment& assignment, const NodePtr& field, const ObjectPtr& target) {
+    if (ExprPtr expression = assignment.getValue())
+        return m_expr_evaluator->evalDynamic(expression);
+    // No expression: a fresh instance of the field's declared model.
+    TypePtr type = SortedAssignment::resolveTypeOrNull(field);
+    ModelDeclPtr model = type ? type->asModelDeclaration() : nullptr;
+    return model ? Any::fromObject(m_expr_evaluator->createInstance(model, target)) : Any();
 }
 
 void Evaluator::adopt(const ObjectPtr& value, const ObjectPtr& target, const std::string& field) {

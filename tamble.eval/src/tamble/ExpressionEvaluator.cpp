@@ -67,9 +67,9 @@ Any ExpressionEvaluator::evalDynamic(const ExprPtr& expression) {
     // Left over only when a conversion failure threw out of an entry point.
     while (!m_stack.empty())
         m_stack.pop();
-    Any value;
-    if (!evaluate(expression, value))
-        return Any();
+    Any value = evaluate(expression);
+    if (m_abort)
+        value = Any();
     return value;
 }
 
@@ -77,49 +77,50 @@ void ExpressionEvaluator::setThis(const ObjectPtr& object) { m_this = object; }
 
 void ExpressionEvaluator::setCurrentDocument(const DocPtr& document) { m_current_document = document; }
 
-bool ExpressionEvaluator::evaluate(const ExprPtr& expression, Any& value) {
+Any ExpressionEvaluator::evaluate(const ExprPtr& expression) {
     if (!expression)
         return abort();
-    return evaluate(*expression, value);
+    return evaluate(*expression);
 }
 
-bool ExpressionEvaluator::evaluate(Expression& expression, Any& value) {
+Any ExpressionEvaluator::evaluate(Expression& expression) {
     // Every kind the evaluator visits is called directly: accept would first
     // ask the node for a shared pointer to itself, a weak-pointer lock per
-    // node visited. Other kinds go through accept, and yield a value only if
-    // their visit pushes one.
+    // node visited.
     switch (expression.getNodeType()) {
     case NodeType::Constant:
-        return visitConstant(static_cast<Constant&>(expression), value);
+        return visitConstant(static_cast<Constant&>(expression));
     case NodeType::Call:
-        return visitCall(static_cast<Call&>(expression), value);
+        return visitCall(static_cast<Call&>(expression));
     case NodeType::MemberAccess:
-        return visitMemberAccess(static_cast<MemberAccess&>(expression), value);
+        return visitMemberAccess(static_cast<MemberAccess&>(expression));
     case NodeType::Array:
-        return visitArray(static_cast<Array&>(expression), value);
+        return visitArray(static_cast<Array&>(expression));
     case NodeType::Unary:
-        return visitUnary(static_cast<Unary&>(expression), value);
+        return visitUnary(static_cast<Unary&>(expression));
     case NodeType::BinaryOp:
-        return visitBinaryOp(static_cast<BinaryOp&>(expression), value);
+        return visitBinaryOp(static_cast<BinaryOp&>(expression));
     case NodeType::Indexing:
-        return visitIndexing(static_cast<Indexing&>(expression), value);
-    default: {
-        size_t depth = m_stack.size();
-        expression.accept(*this);
-        if (m_abort)
-            return false;
-        if (m_stack.size() <= depth)
-            return abort();
-        value = pop();
-        return true;
+        return visitIndexing(static_cast<Indexing&>(expression));
+    default:
+        return visitOther(expression);
     }
-    }
+}
+
+Any ExpressionEvaluator::visitOther(Expression& expression) {
+    size_t depth = m_stack.size();
+    expression.accept(*this);
+    if (m_abort)
+        return Any();
+    if (m_stack.size() <= depth)
+        return abort();
+    return pop();
 }
 
 template <class T>
-void ExpressionEvaluator::push(T& node, bool (ExpressionEvaluator::*visit)(T&, Any&)) {
-    Any value;
-    if ((this->*visit)(node, value))
+void ExpressionEvaluator::push(T& node, Any (ExpressionEvaluator::*visit)(T&)) {
+    Any value = (this->*visit)(node);
+    if (!m_abort)
         m_stack.push(std::move(value));
 }
 
@@ -139,7 +140,7 @@ Any ExpressionEvaluator::pop() {
     return value;
 }
 
-bool ExpressionEvaluator::report(error_code_t code, const Token& at) {
+Any ExpressionEvaluator::report(error_code_t code, const Token& at) {
     std::string source = m_current_document ? m_current_document->getSourceId() : std::string();
     m_error_reporter->reportError(Tamble::Error::create(code, at.line, at.column, source));
     return abort();
@@ -165,36 +166,32 @@ std::string ExpressionEvaluator::keyOf(const std::shared_ptr<T>& node, Make make
 
 // ---- literals and names ----
 
-bool ExpressionEvaluator::visitConstant(Constant& node, Any& value) {
+Any ExpressionEvaluator::visitConstant(Constant& node) {
     Token token = node.getToken();
     switch (token.type) {
     case TokenType::Number:
-        return visitNumber(node, token, value);
+        return visitNumber(node, token);
     case TokenType::String:
     case TokenType::MultiLineString:
-        value = Any(node.asString());
-        return true;
+        return Any(node.asString());
     case TokenType::True:
-        value = Any(true);
-        return true;
+        return Any(true);
     case TokenType::False:
-        value = Any(false);
-        return true;
+        return Any(false);
     case TokenType::Identifier:
-        return visitName(node, token, value);
+        return visitName(node, token);
     default:
         return abort();
     }
 }
 
-bool ExpressionEvaluator::visitNumber(Constant& node, const Token& token, Any& value) {
+Any ExpressionEvaluator::visitNumber(Constant& node, const Token& token) {
     std::optional<PrimitiveTypeType> type = primitiveTypeOf(node);
     if (type == PrimitiveTypeType::Int) {
         int64_t number = 0;
         switch (parseIntLiteral(token.lexeme, number)) {
         case LiteralOutcome::Value:
-            value = Any(number);
-            return true;
+            return Any(number);
         case LiteralOutcome::NoNumber:
             return report(SyntaxError::InvalidExpression, token);
         case LiteralOutcome::OutOfRange:
@@ -205,40 +202,40 @@ bool ExpressionEvaluator::visitNumber(Constant& node, const Token& token, Any& v
         double number = 0.0;
         if (parseRealLiteral(token.lexeme, number) != LiteralOutcome::Value)
             return report(SyntaxError::InvalidExpression, token);
-        value = Any(number);
-        return true;
+        return Any(number);
     }
     // No type, or one that numbers do not have: a malformed tree.
     return abort();
 }
 
-bool ExpressionEvaluator::visitName(Constant& node, const Token& token, Any& value) {
+Any ExpressionEvaluator::visitName(Constant& node, const Token& token) {
     TypePtr type = node.getType();
     if (isThis(token.lexeme) || (type && type->isMethodDeclaration())) {
         // The bare name of a method stands for the object it is called on.
-        value = Any::fromObject(m_this);
-        return true;
+        return Any::fromObject(m_this);
     }
     NodePtr bound = node.getBoundNode();
     if (bound && bound->isVarDeclaration()) {
         const auto& variable = static_cast<const VarDeclaration&>(*bound);
         if (!variable.getOwningModel())
-            return evaluateGlobal(variable, token, value);
+            return evaluateGlobal(variable, token);
     }
     if (bound && bound->isModelDeclaration()) {
         auto model = std::static_pointer_cast<ModelDeclaration>(bound);
-        if (model->isConst()) {
-            value = Any::fromObject(createInstance(model, nullptr));
-            return true;
-        }
+        if (model->isConst())
+            return Any::fromObject(createInstance(model, nullptr));
     }
-    value = m_this ? m_this->getDynamic(token.lexeme) : Any();
-    if (value.isUndefined())
-        return report(RuntimeError::NotInstantiated, token);
-    return true;
+    return readName(token);
 }
 
-bool ExpressionEvaluator::evaluateGlobal(const VarDeclaration& variable, const Token& at, Any& value) {
+Any ExpressionEvaluator::readName(const Token& token) {
+    Any value = m_this ? m_this->getDynamic(token.lexeme) : Any();
+    if (value.isUndefined())
+        report(RuntimeError::NotInstantiated, token);
+    return value;
+}
+
+Any ExpressionEvaluator::evaluateGlobal(const VarDeclaration& variable, const Token& at) {
     const VarDeclaration* global = &variable;
     ExprPtr expression = variable.getValue();
     bool inProgress =
@@ -247,22 +244,26 @@ bool ExpressionEvaluator::evaluateGlobal(const VarDeclaration& variable, const T
         return report(RuntimeError::NotInstantiated, at);
     GlobalInProgress guard(m_globals_in_progress, global);
     // The global's value is this node's value.
-    return evaluate(*expression, value);
+    return evaluate(*expression);
 }
 
 // ---- calls and members ----
 
-bool ExpressionEvaluator::visitCall(Call& node, Any& value) {
+Any ExpressionEvaluator::visitCall(Call& node) {
     const std::vector<ExprPtr>& argumentExpressions = node.getArguments();
-    std::vector<Any> arguments(argumentExpressions.size());
-    for (size_t i = 0; i < arguments.size(); ++i)
-        if (!evaluate(argumentExpressions[i], arguments[i]))
-            return false;
+    std::vector<Any> arguments;
+    arguments.reserve(argumentExpressions.size());
+    for (const ExprPtr& argument : argumentExpressions) {
+        arguments.push_back(evaluate(argument));
+        if (m_abort)
+            return Any();
+    }
 
     MethodDeclPtr method = node.getMethod();
     if (!method)
         return abort();
     ExprPtr receiver = node.getReceiver();
+    Any result;
     if (method->isStatic()) {
         ModelDeclPtr owner = method->getOwningModel();
         if (!owner) {
@@ -271,28 +272,28 @@ bool ExpressionEvaluator::visitCall(Call& node, Any& value) {
         }
         // The receiver only names the method; it is not evaluated.
         std::string key = keyOf(method, [&] { return owner->getNameWithNamespace("::") + "::" + method->getName(); });
-        value = m_context->callStaticMethod(std::move(key), std::move(arguments));
+        result = m_context->callStaticMethod(std::move(key), std::move(arguments));
     } else {
-        if (!evaluate(receiver, value))
-            return false;
-        ObjectPtr object = objectOf(value);
-        value = object->callDynamic(method->getName(), arguments);
+        ObjectPtr object = objectOf(evaluate(receiver));
+        if (m_abort)
+            return Any();
+        result = object->callDynamic(method->getName(), arguments);
     }
 
-    if (value.isUndefined())
+    if (result.isUndefined())
         return report(RuntimeError::MissingImplementation, receiver ? receiver->getLastToken() : node.getLastToken());
-    if (value.isObject())
-        addReflectionData(value, method->getReturnType());
-    return true;
+    if (result.isObject())
+        addReflectionData(result, method->getReturnType());
+    return result;
 }
 
-bool ExpressionEvaluator::visitMemberAccess(MemberAccess& node, Any& value) {
+Any ExpressionEvaluator::visitMemberAccess(MemberAccess& node) {
     NodePtr member = node.getMember();
     if (!member)
         return abort();
     if (member->isMethodDeclaration()) {
         // The receiver's value is the object the method is called on.
-        return evaluate(node.getReceiver(), value);
+        return evaluate(node.getReceiver());
     }
     if (member->isModelDeclaration()) {
         auto model = std::static_pointer_cast<ModelDeclaration>(member);
@@ -300,43 +301,48 @@ bool ExpressionEvaluator::visitMemberAccess(MemberAccess& node, Any& value) {
             SPDLOG_ERROR("Member access with non-const model member not supported");
             return abort();
         }
-        value = Any::fromObject(createInstance(model, nullptr));
-        return true;
+        return Any::fromObject(createInstance(model, nullptr));
     }
     if (!member->isVarDeclaration())
         return abort();
     const auto& variable = static_cast<const VarDeclaration&>(*member);
     if (!variable.getOwningModel())
-        return evaluateGlobal(variable, node.getLastToken(), value);
-    if (!evaluate(node.getReceiver(), value))
-        return false;
-    ObjectPtr receiver = objectOf(value);
-    value = receiver->getDynamic(variable.getName());
+        return evaluateGlobal(variable, node.getLastToken());
+    Any receiver = evaluate(node.getReceiver());
+    if (m_abort)
+        return Any();
+    return readMember(node, *objectOf(receiver), variable.getName());
+}
+
+Any ExpressionEvaluator::readMember(MemberAccess& node, const Object& receiver, const std::string& field) {
+    Any value = receiver.getDynamic(field);
     if (value.isUndefined())
-        return report(RuntimeError::NotInstantiated, node.getLastToken());
-    return true;
+        report(RuntimeError::NotInstantiated, node.getLastToken());
+    return value;
 }
 
 // ---- arrays ----
 
-bool ExpressionEvaluator::visitArray(Array& node, Any& value) {
+Any ExpressionEvaluator::visitArray(Array& node) {
     const std::vector<ExprPtr>& elementExpressions = node.getElements();
-    std::vector<Any> elements(elementExpressions.size());
-    for (size_t i = 0; i < elements.size(); ++i)
-        if (!evaluate(elementExpressions[i], elements[i]))
-            return false;
-    value = Any(std::move(elements));
-    return true;
+    std::vector<Any> elements;
+    elements.reserve(elementExpressions.size());
+    for (const ExprPtr& element : elementExpressions) {
+        elements.push_back(evaluate(element));
+        if (m_abort)
+            return Any();
+    }
+    return Any(std::move(elements));
 }
 
-bool ExpressionEvaluator::visitIndexing(Indexing& node, Any& value) {
-    Any receiver;
-    if (!evaluate(node.getReceiver(), receiver))
-        return false;
+Any ExpressionEvaluator::visitIndexing(Indexing& node) {
+    Any receiver = evaluate(node.getReceiver());
+    if (m_abort)
+        return Any();
     ExprPtr indexExpression = node.getIndex();
-    Any index;
-    if (!evaluate(indexExpression, index))
-        return false;
+    Any index = evaluate(indexExpression);
+    if (m_abort)
+        return Any();
     if (!receiver.isArray() || !index.isInt())
         return abort();
     const std::vector<Any>& elements = receiver.asArray();
@@ -344,65 +350,70 @@ bool ExpressionEvaluator::visitIndexing(Indexing& node, Any& value) {
     uint64_t position = static_cast<uint64_t>(index.asInt());
     if (position >= elements.size())
         return report(RuntimeError::IndexOutOfBounds, indexExpression->getFirstToken());
-    value = elements[position];
-    return true;
+    return elements[position];
 }
 
 // ---- operators ----
 
-bool ExpressionEvaluator::visitUnary(Unary& node, Any& value) {
+Any ExpressionEvaluator::visitUnary(Unary& node) {
     ExprPtr operandExpression = node.getOperand();
-    Any operand;
-    if (!evaluate(operandExpression, operand))
-        return false;
+    Any operand = evaluate(operandExpression);
+    if (m_abort)
+        return Any();
     if (std::optional<PrimitiveTypeType> type = primitiveTypeOf(*operandExpression)) {
-        if (primitiveNegate(*type, operand, value) != ArithmeticOutcome::Value)
-            return abort();
-        return true;
+        ArithmeticOutcome outcome;
+        Any result = primitiveNegate(*type, operand, outcome);
+        if (outcome != ArithmeticOutcome::Value)
+            abort();
+        return result;
     }
     OpOverloadPtr overload = node.getOverloadedOperator();
     if (!overload)
         return abort();
-    value = m_context->callUnaryOperator(keyOf(overload, [&] { return overload->toKey(); }), std::move(operand));
-    if (value.isUndefined())
+    Any result =
+        m_context->callUnaryOperator(keyOf(overload, [&] { return overload->toKey(); }), std::move(operand));
+    if (result.isUndefined())
         return report(RuntimeError::MissingImplementation, node.getOperatorToken());
-    if (value.isObject())
-        addReflectionData(value, overload->getReturnType());
-    return true;
+    if (result.isObject())
+        addReflectionData(result, overload->getReturnType());
+    return result;
 }
 
-bool ExpressionEvaluator::visitBinaryOp(BinaryOp& node, Any& value) {
+Any ExpressionEvaluator::visitBinaryOp(BinaryOp& node) {
     ExprPtr lhsExpression = node.getLhs();
     ExprPtr rhsExpression = node.getRhs();
-    Any lhs;
-    if (!evaluate(lhsExpression, lhs))
-        return false;
-    Any rhs;
-    if (!evaluate(rhsExpression, rhs))
-        return false;
+    Any lhs = evaluate(lhsExpression);
+    if (m_abort)
+        return Any();
+    Any rhs = evaluate(rhsExpression);
+    if (m_abort)
+        return Any();
 
     std::optional<PrimitiveTypeType> leftType = primitiveTypeOf(*lhsExpression);
     std::optional<PrimitiveTypeType> rightType = primitiveTypeOf(*rhsExpression);
-    if (leftType && rightType) {
-        switch (primitiveBinary(node.getOpStr(), *leftType, *rightType, lhs, rhs, value)) {
-        case ArithmeticOutcome::Value:
-            return true;
-        case ArithmeticOutcome::DivisionByZero:
-            return report(RuntimeError::DivisionByZero, rhsExpression->getFirstToken());
-        case ArithmeticOutcome::Unsupported:
-            return abort();
-        }
-    }
+    if (leftType && rightType)
+        return primitiveResult(node, *rhsExpression, *leftType, *rightType, lhs, rhs);
     OpOverloadPtr overload = node.getOverloadedOperator();
     if (!overload)
         return abort();
-    value = m_context->callBinaryOperator(keyOf(overload, [&] { return overload->toKey(); }), std::move(lhs),
-                                          std::move(rhs));
-    if (value.isUndefined())
+    Any result = m_context->callBinaryOperator(keyOf(overload, [&] { return overload->toKey(); }), std::move(lhs),
+                                               std::move(rhs));
+    if (result.isUndefined())
         return report(RuntimeError::MissingImplementation, node.getOperatorToken());
-    if (value.isObject())
-        addReflectionData(value, overload->getReturnType());
-    return true;
+    if (result.isObject())
+        addReflectionData(result, overload->getReturnType());
+    return result;
+}
+
+Any ExpressionEvaluator::primitiveResult(BinaryOp& node, Expression& rhsExpression, PrimitiveTypeType leftType,
+                                         PrimitiveTypeType rightType, const Any& lhs, const Any& rhs) {
+    ArithmeticOutcome outcome;
+    Any result = primitiveBinary(node.getOpStr(), leftType, rightType, lhs, rhs, outcome);
+    if (outcome == ArithmeticOutcome::DivisionByZero)
+        report(RuntimeError::DivisionByZero, rhsExpression.getFirstToken());
+    else if (outcome == ArithmeticOutcome::Unsupported)
+        abort();
+    return result;
 }
 
 // ---- instances ----

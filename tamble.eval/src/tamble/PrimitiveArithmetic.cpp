@@ -13,41 +13,48 @@ uint64_t bitsOf(int64_t value) { return static_cast<uint64_t>(value); }
 
 } // namespace
 
-ArithmeticOutcome primitiveBinary(const std::string& op, PrimitiveTypeType leftType, PrimitiveTypeType rightType,
-                                  const Any& lhs, const Any& rhs, Any& result) {
+// Every result is returned as a temporary, so that it is built in the
+// caller's variable.
+Any primitiveBinary(const std::string& op, PrimitiveTypeType leftType, PrimitiveTypeType rightType, const Any& lhs,
+                    const Any& rhs, ArithmeticOutcome& outcome) {
     char symbol = op.size() == 1 ? op[0] : '\0';
     if (symbol == '/') {
         double divisor = rhs.asReal();
-        if (divisor == 0.0)
-            return ArithmeticOutcome::DivisionByZero;
-        result = Any(lhs.asReal() / divisor);
-        return ArithmeticOutcome::Value;
+        if (divisor == 0.0) {
+            outcome = ArithmeticOutcome::DivisionByZero;
+            return Any();
+        }
+        outcome = ArithmeticOutcome::Value;
+        return Any(lhs.asReal() / divisor);
     }
-    if (symbol != '+' && symbol != '-' && symbol != '*')
-        return ArithmeticOutcome::Unsupported;
+    if (symbol != '+' && symbol != '-' && symbol != '*') {
+        outcome = ArithmeticOutcome::Unsupported;
+        return Any();
+    }
     if (leftType == PrimitiveTypeType::Int && rightType == PrimitiveTypeType::Int) {
         uint64_t a = bitsOf(lhs.asInt());
         uint64_t b = bitsOf(rhs.asInt());
         uint64_t bits = symbol == '+' ? a + b : symbol == '-' ? a - b : a * b;
-        result = Any(wrapped(bits));
-        return ArithmeticOutcome::Value;
+        outcome = ArithmeticOutcome::Value;
+        return Any(wrapped(bits));
     }
     double a = lhs.asReal();
     double b = rhs.asReal();
-    result = Any(symbol == '+' ? a + b : symbol == '-' ? a - b : a * b);
-    return ArithmeticOutcome::Value;
+    outcome = ArithmeticOutcome::Value;
+    return Any(symbol == '+' ? a + b : symbol == '-' ? a - b : a * b);
 }
 
-ArithmeticOutcome primitiveNegate(PrimitiveTypeType type, const Any& operand, Any& result) {
+Any primitiveNegate(PrimitiveTypeType type, const Any& operand, ArithmeticOutcome& outcome) {
     switch (type) {
     case PrimitiveTypeType::Real:
-        result = Any(-operand.asReal());
-        return ArithmeticOutcome::Value;
+        outcome = ArithmeticOutcome::Value;
+        return Any(-operand.asReal());
     case PrimitiveTypeType::Int:
-        result = Any(wrapped(0 - bitsOf(operand.asInt())));
-        return ArithmeticOutcome::Value;
+        outcome = ArithmeticOutcome::Value;
+        return Any(wrapped(0 - bitsOf(operand.asInt())));
     default:
-        return ArithmeticOutcome::Unsupported;
+        outcome = ArithmeticOutcome::Unsupported;
+        return Any();
     }
 }
 

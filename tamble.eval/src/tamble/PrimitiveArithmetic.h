@@ -17,12 +17,13 @@ enum class ArithmeticOutcome {
 // operator and those types, not by the kinds of the values: "/" always
 // divides as Reals, "+", "-" and "*" stay Int for two Ints (wrapping around
 // in two's complement) and are Real otherwise. A Bool or String value makes
-// asReal() throw.
-ArithmeticOutcome primitiveBinary(const std::string& op, PrimitiveTypeType leftType, PrimitiveTypeType rightType,
-                                  const Any& lhs, const Any& rhs, Any& result);
+// asReal() throw. Undefined unless `outcome` is Value.
+Any primitiveBinary(const std::string& op, PrimitiveTypeType leftType, PrimitiveTypeType rightType, const Any& lhs,
+                    const Any& rhs, ArithmeticOutcome& outcome);
 
 // The one unary operation on numbers: negation of a Real, or of an Int with
-// wrap-around (the negation of the smallest Int is itself).
-ArithmeticOutcome primitiveNegate(PrimitiveTypeType type, const Any& operand, Any& result);
+// wrap-around (the negation of the smallest Int is itself). Undefined unless
+// `outcome` is Value.
+Any primitiveNegate(PrimitiveTypeType type, const Any& operand, ArithmeticOutcome& outcome);
 
 } // namespace Tamble::Core
