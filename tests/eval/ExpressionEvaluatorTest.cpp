@@ -23,10 +23,12 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <random>
 #include <string>
@@ -189,6 +191,33 @@ TEST_F(ExprEval, RealLiteralsRoundTripEveryFiniteDouble) {
         ASSERT_TRUE(parsed.isReal()) << text;
         double back = parsed.asReal();
         ASSERT_EQ(std::memcmp(&back, &value, sizeof value), 0) << text;
+    }
+    EXPECT_EQ(reporter->getErrorCount(), 0u);
+}
+
+TEST_F(ExprEval, DecimalLiteralsReadAsTheStandardConversionReadsThem) {
+    // The shapes literals mostly have: up to sixteen digits with the point
+    // anywhere or nowhere, either sign, and something after the number.
+    const char* const tails[] = {"", "x", ".", ".5", "e", "e+", "E2", "e-3", "7"};
+    std::mt19937_64 random(20240612);
+    for (int i = 0; i < 20000; ++i) {
+        int count = 1 + static_cast<int>(random() % 16);
+        int point = static_cast<int>(random() % (count + 2)) - 1; // -1: no point
+        std::string text = random() % 2 ? "-" : "";
+        for (int digit = 0; digit < count; ++digit) {
+            if (digit == point)
+                text += '.';
+            text += static_cast<char>('0' + random() % 10);
+        }
+        if (point == count)
+            text += '.';
+        text += tails[random() % std::size(tails)];
+        double expected = 0.0;
+        std::from_chars(text.data(), text.data() + text.size(), expected);
+        Any parsed = eval(t.realLit(text));
+        ASSERT_TRUE(parsed.isReal()) << text;
+        double value = parsed.asReal();
+        ASSERT_EQ(std::memcmp(&value, &expected, sizeof value), 0) << text << " gave " << value;
     }
     EXPECT_EQ(reporter->getErrorCount(), 0u);
 }

@@ -1,4 +1,5 @@
 #include "NumberLiteral.h"
+#include "ShortDecimal.h"
 
 #include <charconv>
 #include <system_error>
@@ -47,6 +48,12 @@ LiteralOutcome parseRealLiteral(const std::string& lexeme, double& value) {
                                                                  isDigit(digits[1])));
     if (!startsNumber)
         return LiteralOutcome::NoNumber;
+    // Most literals are short decimals, read without from_chars.
+    if (shortDecimal(digits, last, value)) {
+        if (digits != first)
+            value = -value;
+        return LiteralOutcome::Value;
+    }
     return outcomeOf(std::from_chars(first, last, value, std::chars_format::general).ec);
 }
 
