@@ -104,17 +104,27 @@ ObjectPtr Evaluator::evalModel(const ModelDeclPtr& model_decl) {
     ObjectPtr root = m_expr_evaluator->createInstance(model_decl, nullptr);
     root->setName(model_decl->getName());
 
+    // The model whose document is current: the document changes only with
+    // the model that an assignment's source stands in.
+    ModelDeclPtr documentModel;
     for (const SortedAssignmentPtr& assignment : assignments) {
         if (!assignment || !assignment->isValid())
             continue;
 
         const std::vector<NodePtr>& thisPath = assignment->getThisPath();
-        ObjectPtr self = thisPath.empty() ? root : getOrCreateTargetInstance(root, thisPath, 0);
-        if (!self)
-            return nullptr;
-        m_expr_evaluator->setThis(self);
-        if (ModelDeclPtr source = owningModelOf(assignment->getSource()))
+        if (thisPath.empty()) {
+            m_expr_evaluator->setThis(root);
+        } else {
+            ObjectPtr self = getOrCreateTargetInstance(root, thisPath, 0);
+            if (!self)
+                return nullptr;
+            m_expr_evaluator->setThis(self);
+        }
+        ModelDeclPtr source = owningModelOf(assignment->getSource());
+        if (source && source != documentModel) {
             m_expr_evaluator->setCurrentDocument(source->getOwningDocument());
+            documentModel = std::move(source);
+        }
 
         const std::vector<NodePtr>& targetPath = assignment->getTargetPath();
         ObjectPtr target = getOrCreateTargetInstance(root, targetPath, 1);

@@ -38,6 +38,13 @@ std::optional<PrimitiveTypeType> primitiveTypeOf(const Expression& expression) {
     return static_cast<const PrimitiveType&>(*type).getTypeType();
 }
 
+// The same object under the same ownership, so that assigning one to the
+// other would change nothing.
+template <class T>
+bool isSamePointer(const std::shared_ptr<T>& a, const std::shared_ptr<T>& b) {
+    return a == b && !a.owner_before(b) && !b.owner_before(a);
+}
+
 bool isThis(const std::string& lexeme) { return lexeme.size() == 4 && lexeme.compare(0, 4, "this", 4) == 0; }
 
 // Marks a global as being evaluated for as long as it lives.
@@ -73,9 +80,16 @@ Any ExpressionEvaluator::evalDynamic(const ExprPtr& expression) {
     return value;
 }
 
-void ExpressionEvaluator::setThis(const ObjectPtr& object) { m_this = object; }
+// Both are set before every assignment, mostly to what they already hold.
+void ExpressionEvaluator::setThis(const ObjectPtr& object) {
+    if (!isSamePointer(m_this, object))
+        m_this = object;
+}
 
-void ExpressionEvaluator::setCurrentDocument(const DocPtr& document) { m_current_document = document; }
+void ExpressionEvaluator::setCurrentDocument(const DocPtr& document) {
+    if (!isSamePointer(m_current_document, document))
+        m_current_document = document;
+}
 
 Any ExpressionEvaluator::evaluate(const ExprPtr& expression) {
     if (!expression)
