@@ -77,7 +77,6 @@ private:
     // fault, or because a node is missing or yields no value, neither of
     // which is reported) `m_abort` is set and the value is of no use.
     Any evaluate(const ExprPtr& expression);
-    Any evaluate(Expression& expression);
     Any visitConstant(Constant& node);
     Any visitCall(Call& node);
     Any visitMemberAccess(MemberAccess& node);

@@ -91,13 +91,10 @@ void ExpressionEvaluator::setCurrentDocument(const DocPtr& document) {
         m_current_document = document;
 }
 
-Any ExpressionEvaluator::evaluate(const ExprPtr& expression) {
-    if (!expression)
+Any ExpressionEvaluator::evaluate(const ExprPtr& pointer) {
+    if (!pointer)
         return abort();
-    return evaluate(*expression);
-}
-
-Any ExpressionEvaluator::evaluate(Expression& expression) {
+    Expression& expression = *pointer;
     // Every kind the evaluator visits is called directly: accept would first
     // ask the node for a shared pointer to itself, a weak-pointer lock per
     // node visited.
@@ -258,7 +255,7 @@ Any ExpressionEvaluator::evaluateGlobal(const VarDeclaration& variable, const To
         return report(RuntimeError::NotInstantiated, at);
     GlobalInProgress guard(m_globals_in_progress, global);
     // The global's value is this node's value.
-    return evaluate(*expression);
+    return evaluate(expression);
 }
 
 // ---- calls and members ----

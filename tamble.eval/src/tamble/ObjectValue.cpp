@@ -4,11 +4,6 @@
 
 namespace Tamble::Core {
 
-ObjectPtr objectOf(const Any& value) {
-    ObjectPtr object = value.asObject();
-    if (!object)
-        throw std::runtime_error("Any does not represent an Object");
-    return object;
-}
+void throwNotAnObject() { throw std::runtime_error("Any does not represent an Object"); }
 
 } // namespace Tamble::Core
