@@ -87,7 +87,10 @@ private:
     // Any other kind, through accept: it yields a value only if its visit
     // pushes one.
     Any visitOther(Expression& expression);
-    Any visitNumber(Constant& node, const Token& token);
+    // A constant other than a number, whose token is at hand.
+    Any visitConstant(Constant& node, const Token& token);
+    // A number literal of the static type.
+    Any visitNumber(const Token& token, std::optional<PrimitiveTypeType> type);
     Any visitName(Constant& node, const Token& token);
     // A document-level variable's value, evaluated in place; `at` is where
     // a name without a value is reported.
@@ -97,6 +100,9 @@ private:
     // The field's value in the receiver; Undefined is reported at the
     // member access's last token.
     Any readMember(MemberAccess& node, const Object& receiver, const std::string& field);
+    // An operand's value and its static type, if primitive.
+    Any operand(const ExprPtr& expression, std::optional<PrimitiveTypeType>& type);
+    Any typedValue(const ExprPtr& expression, std::optional<PrimitiveTypeType>& type);
     // The value of two primitive operands; a division by zero is reported at
     // the right operand.
     Any primitiveResult(BinaryOp& node, Expression& rhsExpression, PrimitiveTypeType leftType,

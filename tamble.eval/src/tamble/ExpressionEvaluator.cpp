@@ -179,9 +179,13 @@ std::string ExpressionEvaluator::keyOf(const std::shared_ptr<T>& node, Make make
 
 Any ExpressionEvaluator::visitConstant(Constant& node) {
     Token token = node.getToken();
+    if (token.type == TokenType::Number)
+        return visitNumber(token, primitiveTypeOf(node));
+    return visitConstant(node, token);
+}
+
+Any ExpressionEvaluator::visitConstant(Constant& node, const Token& token) {
     switch (token.type) {
-    case TokenType::Number:
-        return visitNumber(node, token);
     case TokenType::String:
     case TokenType::MultiLineString:
         return Any(node.asString());
@@ -196,8 +200,7 @@ Any ExpressionEvaluator::visitConstant(Constant& node) {
     }
 }
 
-Any ExpressionEvaluator::visitNumber(Constant& node, const Token& token) {
-    std::optional<PrimitiveTypeType> type = primitiveTypeOf(node);
+Any ExpressionEvaluator::visitNumber(const Token& token, std::optional<PrimitiveTypeType> type) {
     if (type == PrimitiveTypeType::Int) {
         int64_t number = 0;
         switch (parseIntLiteral(token.lexeme, number)) {
@@ -393,15 +396,15 @@ Any ExpressionEvaluator::visitUnary(Unary& node) {
 Any ExpressionEvaluator::visitBinaryOp(BinaryOp& node) {
     ExprPtr lhsExpression = node.getLhs();
     ExprPtr rhsExpression = node.getRhs();
-    Any lhs = evaluate(lhsExpression);
+    std::optional<PrimitiveTypeType> leftType;
+    Any lhs = operand(lhsExpression, leftType);
     if (m_abort)
         return Any();
-    Any rhs = evaluate(rhsExpression);
+    std::optional<PrimitiveTypeType> rightType;
+    Any rhs = operand(rhsExpression, rightType);
     if (m_abort)
         return Any();
 
-    std::optional<PrimitiveTypeType> leftType = primitiveTypeOf(*lhsExpression);
-    std::optional<PrimitiveTypeType> rightType = primitiveTypeOf(*rhsExpression);
     if (leftType && rightType)
         return primitiveResult(node, *rhsExpression, *leftType, *rightType, lhs, rhs);
     OpOverloadPtr overload = node.getOverloadedOperator();
@@ -414,6 +417,25 @@ Any ExpressionEvaluator::visitBinaryOp(BinaryOp& node) {
     if (result.isObject())
         addReflectionData(result, overload->getReturnType());
     return result;
+}
+
+Any ExpressionEvaluator::operand(const ExprPtr& expression, std::optional<PrimitiveTypeType>& type) {
+    if (!expression || !expression->isConstant())
+        return typedValue(expression, type);
+    // A literal's static type serves both to read it and for the operation.
+    auto& constant = static_cast<Constant&>(*expression);
+    type = primitiveTypeOf(constant);
+    Token token = constant.getToken();
+    if (token.type == TokenType::Number)
+        return visitNumber(token, type);
+    return visitConstant(constant, token);
+}
+
+Any ExpressionEvaluator::typedValue(const ExprPtr& expression, std::optional<PrimitiveTypeType>& type) {
+    Any value = evaluate(expression);
+    if (!m_abort)
+        type = primitiveTypeOf(*expression);
+    return value;
 }
 
 Any ExpressionEvaluator::primitiveResult(BinaryOp& node, Expression& rhsExpression, PrimitiveTypeType leftType,
