@@ -521,6 +521,29 @@ TEST_F(ExprEval, AbortedArgumentEndsTheCallBeforeItIsMade) {
     EXPECT_EQ(reported(*reporter), (std::vector<Reported>{at(RuntimeError::DivisionByZero, divisor->getFirstToken())}));
 }
 
+TEST_F(ExprEval, AbortedReceiverEndsTheMemberCallBeforeItIsMade) {
+    ModelDeclPtr util = t.model(doc, "Util");
+    MethodDeclPtr grow = t.method(util, "grow", util);
+    MethodDeclPtr make = t.staticMethod(util, "make", util);
+    thisWith({});
+    ConstantPtr missing = t.name("missing", nullptr, util);
+    CallPtr unregistered = t.staticCall(make, {});
+    struct Case {
+        ExprPtr receiver;
+        Reported expected;
+    };
+    const std::vector<Case> cases = {
+        {missing, at(RuntimeError::NotInstantiated, missing->getToken())},
+        {unregistered, at(RuntimeError::MissingImplementation, unregistered->getReceiver()->getLastToken())},
+    };
+    std::vector<Reported> expected;
+    for (const Case& c : cases) {
+        EXPECT_TRUE(eval(t.memberCall(c.receiver, grow, {})).isUndefined());
+        expected.push_back(c.expected);
+    }
+    EXPECT_EQ(reported(*reporter), expected);
+}
+
 TEST_F(ExprEval, ObjectValueWithoutItsObjectIsNotAnObject) {
     ModelDeclPtr util = t.model(doc, "Util");
     ModelDeclPtr part = t.model(doc, "Part");

@@ -288,10 +288,10 @@ Any ExpressionEvaluator::visitCall(Call& node) {
         std::string key = keyOf(method, [&] { return owner->getNameWithNamespace("::") + "::" + method->getName(); });
         result = m_context->callStaticMethod(std::move(key), std::move(arguments));
     } else {
-        ObjectPtr object = objectOf(evaluate(receiver));
+        Any receiverValue = evaluate(receiver);
         if (m_abort)
             return Any();
-        result = object->callDynamic(method->getName(), arguments);
+        result = objectOf(receiverValue)->callDynamic(method->getName(), arguments);
     }
 
     if (result.isUndefined())
