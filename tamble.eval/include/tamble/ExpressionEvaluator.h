@@ -70,11 +70,11 @@ private:
     void addReflectionData(const Any& value, const TypePtr& type);
 
     // Evaluation proper holds nodes by reference and returns each value to
-    // the node that uses it: the stack and a shared pointer per visit were
-    // most of the cost of an expression. Each function returns one result
-    // object (or a temporary), so that values are built where they end up
-    // instead of being moved there. When the expression is aborted (by a
-    // fault, or because a node is missing or yields no value, neither of
+    // the node that uses it, without the stack: a shared pointer, a push and
+    // a pop per visit would cost more than most visits. Each function returns
+    // one result object (or a temporary), so that values are built where they
+    // end up instead of being moved there. When the expression is aborted (by
+    // a fault, or because a node is missing or yields no value, neither of
     // which is reported) `m_abort` is set and the value is of no use.
     Any evaluate(const ExprPtr& expression);
     Any visitConstant(Constant& node);
@@ -100,8 +100,10 @@ private:
     // The field's value in the receiver; Undefined is reported at the
     // member access's last token.
     Any readMember(MemberAccess& node, const Object& receiver, const std::string& field);
-    // An operand's value and its static type, if primitive.
+    // An operand's value and its static type, if primitive; a literal's type
+    // is looked up once, to read it and for the operation.
     Any operand(const ExprPtr& expression, std::optional<PrimitiveTypeType>& type);
+    // Any other operand's.
     Any typedValue(const ExprPtr& expression, std::optional<PrimitiveTypeType>& type);
     // The value of two primitive operands; a division by zero is reported at
     // the right operand.
