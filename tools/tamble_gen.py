@@ -157,11 +157,8 @@ def parse_table(path):
                 m = re.fullmatch(rf"({IDENT})\s*(?::\s*({QNAME}))?", rest)
                 if not m:
                     raise TableError("expected 'class <Name> [: <Base>]'")
-                base = m.group(2)
-                if base == CORE_OBJECT:
-                    base = None
-                elif base:
-                    base = qualify(bundle, base)
+                # No base means Tamble::Core::Object.
+                base = qualify(bundle, m.group(2)) if m.group(2) else None
                 current = ModelClass(bundle, m.group(1), base, where)
                 bundle.classes.append(current)
             elif word == "operator":
