@@ -9,6 +9,7 @@
 #include <tamble/Types.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <stack>
@@ -77,6 +78,9 @@ private:
     // a fault, or because a node is missing or yields no value, neither of
     // which is reported) `m_abort` is set and the value is of no use.
     Any evaluate(const ExprPtr& expression);
+    Any evaluate(Expression& expression);
+    // Throws ExpressionTooDeep at the expression.
+    [[noreturn]] void tooDeep(const Expression& expression);
     Any visitConstant(Constant& node);
     Any visitCall(Call& node);
     Any visitMemberAccess(MemberAccess& node);
@@ -126,8 +130,9 @@ private:
     // forgets them. The model evaluator keeps them for one evaluation, during
     // which neither the tree nor the registry changes.
     void keepLookups(bool keep);
+    // The key, valid until the next call.
     template <class T, class Make>
-    std::string keyOf(const std::shared_ptr<T>& node, Make make);
+    const std::string& keyOf(const std::shared_ptr<T>& node, Make make);
 
     // Holds the values of the visitor's entry points; evaluation itself
     // passes values directly.
@@ -138,6 +143,9 @@ private:
     std::shared_ptr<Tamble::ErrorReporter> m_error_reporter;
     DocPtr m_current_document;
     bool m_abort = false;
+    // The evaluating thread's stack limit (see StackLimit.h), read at each
+    // entry; 0 until the first.
+    uintptr_t m_stack_limit = 0;
     // Globals whose values are being evaluated, so that one reached again
     // through its own value is reported instead of recursing without end.
     std::vector<const VarDeclaration*> m_globals_in_progress;
@@ -145,6 +153,8 @@ private:
     // address cannot be reused while it is kept.
     bool m_keep_lookups = false;
     std::unordered_map<const Node*, std::pair<NodePtr, std::string>> m_keys;
+    // The key computed last when lookups are not kept.
+    std::string m_key;
     std::unordered_map<const Node*, std::pair<NodePtr, std::optional<FactoryMethod>>> m_factories;
 };
 

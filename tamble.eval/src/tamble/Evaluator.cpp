@@ -40,21 +40,29 @@ ModelDeclPtr findTypeOfMember(const ObjectPtr& object, const std::string& name) 
 }
 
 // What SortedAssignment::resolveName gives for a path segment, read without
-// asking the node for a shared pointer to itself: it is read for every
-// segment of every path.
-std::string segmentName(const NodePtr& segment) {
+// asking the node for a shared pointer to itself, and for a field without a
+// copy: it is read for every segment of every path. Any other segment's name
+// is kept in `scratch`.
+const std::string& segmentName(const NodePtr& segment, std::string& scratch) {
     if (segment && segment->isVarDeclaration())
-        return static_cast<const VarDeclaration&>(*segment).getName();
-    return SortedAssignment::resolveName(segment);
+        return static_cast<const VarDeclaration&>(*segment).name();
+    scratch = SortedAssignment::resolveName(segment);
+    return scratch;
+}
+
+std::string segmentName(const NodePtr& segment) {
+    std::string scratch;
+    return segmentName(segment, scratch);
 }
 
 // The model in which an assignment's source declaration or assignment stands.
-ModelDeclPtr owningModelOf(const NodePtr& source) {
+const ModelDeclPtr& owningModelOf(const NodePtr& source) {
+    static const ModelDeclPtr none;
     if (source && source->isVarDeclaration())
-        return static_cast<const VarDeclaration&>(*source).getOwningModel();
+        return static_cast<const VarDeclaration&>(*source).owningModel();
     if (source && source->isVarAssignment())
-        return static_cast<const VarAssignment&>(*source).getOwningModel();
-    return nullptr;
+        return static_cast<const VarAssignment&>(*source).owningModel();
+    return none;
 }
 
 // Whether `object` is `target` or one of its owners: such an object must not
@@ -120,10 +128,10 @@ ObjectPtr Evaluator::evalModel(const ModelDeclPtr& model_decl) {
                 return nullptr;
             m_expr_evaluator->setThis(self);
         }
-        ModelDeclPtr source = owningModelOf(assignment->getSource());
+        const ModelDeclPtr& source = owningModelOf(assignment->source());
         if (source && source != documentModel) {
             m_expr_evaluator->setCurrentDocument(source->getOwningDocument());
-            documentModel = std::move(source);
+            documentModel = source;
         }
 
         const std::vector<NodePtr>& targetPath = assignment->getTargetPath();
@@ -134,11 +142,14 @@ ObjectPtr Evaluator::evalModel(const ModelDeclPtr& model_decl) {
 
         Any value = valueOf(*assignment, field, target);
 
-        std::string name = segmentName(field);
+        std::string scratch;
+        const std::string& name = segmentName(field, scratch);
         if (value.isObject())
             adopt(value.asObject(), target, name);
         if (value.isUndefined()) {
-            SPDLOG_DEBUG("Failed to evaluate value of assignment to {}", assignment->targetPathAsString());
+            // The path is joined only for a line that is written.
+            if (spdlog::should_log(spdlog::level::debug))
+                SPDLOG_DEBUG("Failed to evaluate value of assignment to {}", assignment->targetPathAsString());
             continue;
         }
         target->setDynamic(name, std::move(value));
@@ -147,7 +158,7 @@ ObjectPtr Evaluator::evalModel(const ModelDeclPtr& model_decl) {
 }
 
 Any Evaluator::valueOf(const SortedAssignment& assignment, const NodePtr& field, const ObjectPtr& target) {
-    if (ExprPtr expression = assignment.getValue())
+    if (const ExprPtr& expression = assignment.value())
         return m_expr_evaluator->evalDynamic(expression);
     // No expression: a fresh instance of the field's declared model.
     TypePtr type = SortedAssignment::resolveTypeOrNull(field);
@@ -180,8 +191,9 @@ ObjectPtr Evaluator::getOrCreateTargetInstance(const ObjectPtr& object, const st
         : object;
 
     size_t end = target.size() > offset ? target.size() - offset : 0;
+    std::string scratch;
     for (size_t i = 1; i < end; ++i) {
-        std::string segment = segmentName(target[i]);
+        const std::string& segment = segmentName(target[i], scratch);
         Any value = current->getDynamic(segment);
         if (!value.isUndefined()) {
             current = objectOf(value);

@@ -3,6 +3,7 @@
 #include "NumberLiteral.h"
 #include "ObjectValue.h"
 #include "PrimitiveArithmetic.h"
+#include "StackLimit.h"
 
 #include <tamble/Array.h>
 #include <tamble/BinaryOp.h>
@@ -11,6 +12,7 @@
 #include <tamble/Document.h>
 #include <tamble/Error.h>
 #include <tamble/ErrorReporter.h>
+#include <tamble/ExpressionTooDeep.h>
 #include <tamble/Indexing.h>
 #include <tamble/MemberAccess.h>
 #include <tamble/MethodDeclaration.h>
@@ -32,7 +34,7 @@ namespace {
 
 // The primitive type of an expression's static type, if it has one.
 std::optional<PrimitiveTypeType> primitiveTypeOf(const Expression& expression) {
-    TypePtr type = expression.getType();
+    const TypePtr& type = expression.type();
     if (!type || !type->isPrimitiveType())
         return std::nullopt;
     return static_cast<const PrimitiveType&>(*type).getTypeType();
@@ -74,6 +76,7 @@ Any ExpressionEvaluator::evalDynamic(const ExprPtr& expression) {
     // Left over only when a conversion failure threw out of an entry point.
     while (!m_stack.empty())
         m_stack.pop();
+    m_stack_limit = stackLimit();
     Any value = evaluate(expression);
     if (m_abort)
         value = Any();
@@ -94,7 +97,14 @@ void ExpressionEvaluator::setCurrentDocument(const DocPtr& document) {
 Any ExpressionEvaluator::evaluate(const ExprPtr& pointer) {
     if (!pointer)
         return abort();
-    Expression& expression = *pointer;
+    return evaluate(*pointer);
+}
+
+Any ExpressionEvaluator::evaluate(Expression& expression) {
+    // Every nested node comes through here: refused while the stack still
+    // has room to unwind, instead of overflowing it.
+    if (stackPosition() < m_stack_limit)
+        tooDeep(expression);
     // Every kind the evaluator visits is called directly: accept would first
     // ask the node for a shared pointer to itself, a weak-pointer lock per
     // node visited.
@@ -128,8 +138,15 @@ Any ExpressionEvaluator::visitOther(Expression& expression) {
     return pop();
 }
 
+void ExpressionEvaluator::tooDeep(const Expression& expression) {
+    const Token& at = expression.firstToken();
+    throw ExpressionTooDeep(at.line, at.column);
+}
+
 template <class T>
 void ExpressionEvaluator::push(T& node, Any (ExpressionEvaluator::*visit)(T&)) {
+    // Also reached through accept from outside evalDynamic, on any thread.
+    m_stack_limit = stackLimit();
     Any value = (this->*visit)(node);
     if (!m_abort)
         m_stack.push(std::move(value));
@@ -166,9 +183,11 @@ void ExpressionEvaluator::keepLookups(bool keep) {
 }
 
 template <class T, class Make>
-std::string ExpressionEvaluator::keyOf(const std::shared_ptr<T>& node, Make make) {
-    if (!m_keep_lookups)
-        return make();
+const std::string& ExpressionEvaluator::keyOf(const std::shared_ptr<T>& node, Make make) {
+    if (!m_keep_lookups) {
+        m_key = make();
+        return m_key;
+    }
     auto kept = m_keys.find(node.get());
     if (kept == m_keys.end())
         kept = m_keys.emplace(node.get(), std::make_pair(NodePtr(node), make())).first;
@@ -178,7 +197,7 @@ std::string ExpressionEvaluator::keyOf(const std::shared_ptr<T>& node, Make make
 // ---- literals and names ----
 
 Any ExpressionEvaluator::visitConstant(Constant& node) {
-    Token token = node.getToken();
+    const Token& token = node.token();
     if (token.type == TokenType::Number)
         return visitNumber(token, primitiveTypeOf(node));
     return visitConstant(node, token);
@@ -223,15 +242,15 @@ Any ExpressionEvaluator::visitNumber(const Token& token, std::optional<Primitive
 }
 
 Any ExpressionEvaluator::visitName(Constant& node, const Token& token) {
-    TypePtr type = node.getType();
+    const TypePtr& type = node.type();
     if (isThis(token.lexeme) || (type && type->isMethodDeclaration())) {
         // The bare name of a method stands for the object it is called on.
         return Any::fromObject(m_this);
     }
-    NodePtr bound = node.getBoundNode();
+    const NodePtr& bound = node.boundNode();
     if (bound && bound->isVarDeclaration()) {
         const auto& variable = static_cast<const VarDeclaration&>(*bound);
-        if (!variable.getOwningModel())
+        if (!variable.owningModel())
             return evaluateGlobal(variable, token);
     }
     if (bound && bound->isModelDeclaration()) {
@@ -251,7 +270,7 @@ Any ExpressionEvaluator::readName(const Token& token) {
 
 Any ExpressionEvaluator::evaluateGlobal(const VarDeclaration& variable, const Token& at) {
     const VarDeclaration* global = &variable;
-    ExprPtr expression = variable.getValue();
+    const ExprPtr& expression = variable.value();
     bool inProgress =
         std::find(m_globals_in_progress.begin(), m_globals_in_progress.end(), global) != m_globals_in_progress.end();
     if (!expression || inProgress)
@@ -273,41 +292,43 @@ Any ExpressionEvaluator::visitCall(Call& node) {
             return Any();
     }
 
-    MethodDeclPtr method = node.getMethod();
+    const MethodDeclPtr& method = node.method();
     if (!method)
         return abort();
-    ExprPtr receiver = node.getReceiver();
+    const ExprPtr& receiver = node.receiver();
     Any result;
     if (method->isStatic()) {
-        ModelDeclPtr owner = method->getOwningModel();
+        const ModelDeclPtr& owner = method->owningModel();
         if (!owner) {
-            SPDLOG_ERROR("Missing owning model on method declaration {}", method->getName());
+            SPDLOG_ERROR("Missing owning model on method declaration {}", method->name());
             return abort();
         }
         // The receiver only names the method; it is not evaluated.
-        std::string key = keyOf(method, [&] { return owner->getNameWithNamespace("::") + "::" + method->getName(); });
-        result = m_context->callStaticMethod(std::move(key), std::move(arguments));
+        const std::string& key =
+            keyOf(method, [&] { return owner->getNameWithNamespace("::") + "::" + method->name(); });
+        if (StaticMethod native = m_context->findStaticMethod(key))
+            result = native(std::move(arguments));
     } else {
         Any receiverValue = evaluate(receiver);
         if (m_abort)
             return Any();
-        result = objectOf(receiverValue)->callDynamic(method->getName(), arguments);
+        result = objectOf(receiverValue)->callDynamic(method->name(), arguments);
     }
 
     if (result.isUndefined())
-        return report(RuntimeError::MissingImplementation, receiver ? receiver->getLastToken() : node.getLastToken());
+        return report(RuntimeError::MissingImplementation, receiver ? receiver->lastToken() : node.lastToken());
     if (result.isObject())
-        addReflectionData(result, method->getReturnType());
+        addReflectionData(result, method->returnType());
     return result;
 }
 
 Any ExpressionEvaluator::visitMemberAccess(MemberAccess& node) {
-    NodePtr member = node.getMember();
+    const NodePtr& member = node.member();
     if (!member)
         return abort();
     if (member->isMethodDeclaration()) {
         // The receiver's value is the object the method is called on.
-        return evaluate(node.getReceiver());
+        return evaluate(node.receiver());
     }
     if (member->isModelDeclaration()) {
         auto model = std::static_pointer_cast<ModelDeclaration>(member);
@@ -320,18 +341,18 @@ Any ExpressionEvaluator::visitMemberAccess(MemberAccess& node) {
     if (!member->isVarDeclaration())
         return abort();
     const auto& variable = static_cast<const VarDeclaration&>(*member);
-    if (!variable.getOwningModel())
-        return evaluateGlobal(variable, node.getLastToken());
-    Any receiver = evaluate(node.getReceiver());
+    if (!variable.owningModel())
+        return evaluateGlobal(variable, node.lastToken());
+    Any receiver = evaluate(node.receiver());
     if (m_abort)
         return Any();
-    return readMember(node, *objectOf(receiver), variable.getName());
+    return readMember(node, *objectOf(receiver), variable.name());
 }
 
 Any ExpressionEvaluator::readMember(MemberAccess& node, const Object& receiver, const std::string& field) {
     Any value = receiver.getDynamic(field);
     if (value.isUndefined())
-        report(RuntimeError::NotInstantiated, node.getLastToken());
+        report(RuntimeError::NotInstantiated, node.lastToken());
     return value;
 }
 
@@ -350,10 +371,10 @@ Any ExpressionEvaluator::visitArray(Array& node) {
 }
 
 Any ExpressionEvaluator::visitIndexing(Indexing& node) {
-    Any receiver = evaluate(node.getReceiver());
+    Any receiver = evaluate(node.receiver());
     if (m_abort)
         return Any();
-    ExprPtr indexExpression = node.getIndex();
+    const ExprPtr& indexExpression = node.index();
     Any index = evaluate(indexExpression);
     if (m_abort)
         return Any();
@@ -363,14 +384,14 @@ Any ExpressionEvaluator::visitIndexing(Indexing& node) {
     // A negative index compares as a huge one.
     uint64_t position = static_cast<uint64_t>(index.asInt());
     if (position >= elements.size())
-        return report(RuntimeError::IndexOutOfBounds, indexExpression->getFirstToken());
+        return report(RuntimeError::IndexOutOfBounds, indexExpression->firstToken());
     return elements[position];
 }
 
 // ---- operators ----
 
 Any ExpressionEvaluator::visitUnary(Unary& node) {
-    ExprPtr operandExpression = node.getOperand();
+    const ExprPtr& operandExpression = node.operand();
     Any operand = evaluate(operandExpression);
     if (m_abort)
         return Any();
@@ -381,21 +402,21 @@ Any ExpressionEvaluator::visitUnary(Unary& node) {
             abort();
         return result;
     }
-    OpOverloadPtr overload = node.getOverloadedOperator();
+    const OpOverloadPtr& overload = node.overloadedOperator();
     if (!overload)
         return abort();
-    Any result =
-        m_context->callUnaryOperator(keyOf(overload, [&] { return overload->toKey(); }), std::move(operand));
+    UnaryOperatorMethod native = m_context->findUnaryOperator(keyOf(overload, [&] { return overload->toKey(); }));
+    Any result = native ? native(std::move(operand)) : Any();
     if (result.isUndefined())
-        return report(RuntimeError::MissingImplementation, node.getOperatorToken());
+        return report(RuntimeError::MissingImplementation, node.operatorToken());
     if (result.isObject())
         addReflectionData(result, overload->getReturnType());
     return result;
 }
 
 Any ExpressionEvaluator::visitBinaryOp(BinaryOp& node) {
-    ExprPtr lhsExpression = node.getLhs();
-    ExprPtr rhsExpression = node.getRhs();
+    const ExprPtr& lhsExpression = node.lhs();
+    const ExprPtr& rhsExpression = node.rhs();
     std::optional<PrimitiveTypeType> leftType;
     Any lhs = operand(lhsExpression, leftType);
     if (m_abort)
@@ -407,13 +428,14 @@ Any ExpressionEvaluator::visitBinaryOp(BinaryOp& node) {
 
     if (leftType && rightType)
         return primitiveResult(node, *rhsExpression, *leftType, *rightType, lhs, rhs);
-    OpOverloadPtr overload = node.getOverloadedOperator();
+    const OpOverloadPtr& overload = node.overloadedOperator();
     if (!overload)
         return abort();
-    Any result = m_context->callBinaryOperator(keyOf(overload, [&] { return overload->toKey(); }), std::move(lhs),
-                                               std::move(rhs));
+    BinaryOperatorMethod native =
+        m_context->findBinaryOperator(keyOf(overload, [&] { return overload->toKey(); }));
+    Any result = native ? native(std::move(lhs), std::move(rhs)) : Any();
     if (result.isUndefined())
-        return report(RuntimeError::MissingImplementation, node.getOperatorToken());
+        return report(RuntimeError::MissingImplementation, node.operatorToken());
     if (result.isObject())
         addReflectionData(result, overload->getReturnType());
     return result;
@@ -425,7 +447,7 @@ Any ExpressionEvaluator::operand(const ExprPtr& expression, std::optional<Primit
     // A literal's static type serves both to read it and for the operation.
     auto& constant = static_cast<Constant&>(*expression);
     type = primitiveTypeOf(constant);
-    Token token = constant.getToken();
+    const Token& token = constant.token();
     if (token.type == TokenType::Number)
         return visitNumber(token, type);
     return visitConstant(constant, token);
@@ -441,9 +463,9 @@ Any ExpressionEvaluator::typedValue(const ExprPtr& expression, std::optional<Pri
 Any ExpressionEvaluator::primitiveResult(BinaryOp& node, Expression& rhsExpression, PrimitiveTypeType leftType,
                                          PrimitiveTypeType rightType, const Any& lhs, const Any& rhs) {
     ArithmeticOutcome outcome;
-    Any result = primitiveBinary(node.getOpStr(), leftType, rightType, lhs, rhs, outcome);
+    Any result = primitiveBinary(node.opStr(), leftType, rightType, lhs, rhs, outcome);
     if (outcome == ArithmeticOutcome::DivisionByZero)
-        report(RuntimeError::DivisionByZero, rhsExpression.getFirstToken());
+        report(RuntimeError::DivisionByZero, rhsExpression.firstToken());
     else if (outcome == ArithmeticOutcome::Unsupported)
         abort();
     return result;

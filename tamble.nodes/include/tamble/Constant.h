@@ -22,6 +22,10 @@ public:
     // Text of a string literal without its delimiters; empty for other kinds.
     std::string asString() const;
 
+    // The same without a copy, for walks that visit every node.
+    const Token& token() const { return m_token; }
+    const NodePtr& boundNode() const { return m_bound_node; }
+
     ConstantPtr asConstant() override;
     void accept(NodeVisitor& visitor) override;
 
