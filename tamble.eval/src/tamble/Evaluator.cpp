@@ -99,7 +99,8 @@ Evaluator::~Evaluator() = default;
 ObjectPtr Evaluator::evalModel(const ModelDeclPtr& model_decl) {
     if (!model_decl)
         return nullptr;
-    std::vector<SortedAssignmentPtr> assignments = model_decl->getTopologicalSort();
+    // The tree does not change while it is evaluated.
+    const std::vector<SortedAssignmentPtr>& assignments = model_decl->topologicalSort();
     // Set even when empty, so that no report names the document of an
     // earlier evaluation.
     m_expr_evaluator->setCurrentDocument(model_decl->getOwningDocument());
