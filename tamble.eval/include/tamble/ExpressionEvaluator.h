@@ -94,7 +94,7 @@ private:
     // A constant other than a number, whose token is at hand.
     Any visitConstant(Constant& node, const Token& token);
     // A number literal of the static type.
-    Any visitNumber(const Token& token, std::optional<PrimitiveTypeType> type);
+    Any visitNumber(const Constant& node, std::optional<PrimitiveTypeType> type);
     Any visitName(Constant& node, const Token& token);
     // A document-level variable's value, evaluated in place; `at` is where
     // a name without a value is reported.

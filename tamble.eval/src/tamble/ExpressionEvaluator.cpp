@@ -26,6 +26,7 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace Tamble::Core {
@@ -199,7 +200,7 @@ const std::string& ExpressionEvaluator::keyOf(const std::shared_ptr<T>& node, Ma
 Any ExpressionEvaluator::visitConstant(Constant& node) {
     const Token& token = node.token();
     if (token.type == TokenType::Number)
-        return visitNumber(token, primitiveTypeOf(node));
+        return visitNumber(node, primitiveTypeOf(node));
     return visitConstant(node, token);
 }
 
@@ -219,11 +220,23 @@ Any ExpressionEvaluator::visitConstant(Constant& node, const Token& token) {
     }
 }
 
-Any ExpressionEvaluator::visitNumber(const Token& token, std::optional<PrimitiveTypeType> type) {
+Any ExpressionEvaluator::visitNumber(const Constant& node, std::optional<PrimitiveTypeType> type) {
+    // A literal is read once; only its value is kept, a fault is reported
+    // each time.
+    uint64_t bits = 0;
+    if (type && node.findNumber(*type, bits)) {
+        if (type == PrimitiveTypeType::Int)
+            return Any(static_cast<int64_t>(bits));
+        double number = 0.0;
+        std::memcpy(&number, &bits, sizeof number);
+        return Any(number);
+    }
+    const Token& token = node.token();
     if (type == PrimitiveTypeType::Int) {
         int64_t number = 0;
         switch (parseIntLiteral(token.lexeme, number)) {
         case LiteralOutcome::Value:
+            node.keepNumber(*type, static_cast<uint64_t>(number));
             return Any(number);
         case LiteralOutcome::NoNumber:
             return report(SyntaxError::InvalidExpression, token);
@@ -235,6 +248,8 @@ Any ExpressionEvaluator::visitNumber(const Token& token, std::optional<Primitive
         double number = 0.0;
         if (parseRealLiteral(token.lexeme, number) != LiteralOutcome::Value)
             return report(SyntaxError::InvalidExpression, token);
+        std::memcpy(&bits, &number, sizeof bits);
+        node.keepNumber(*type, bits);
         return Any(number);
     }
     // No type, or one that numbers do not have: a malformed tree.
@@ -449,7 +464,7 @@ Any ExpressionEvaluator::operand(const ExprPtr& expression, std::optional<Primit
     type = primitiveTypeOf(constant);
     const Token& token = constant.token();
     if (token.type == TokenType::Number)
-        return visitNumber(token, type);
+        return visitNumber(constant, type);
     return visitConstant(constant, token);
 }
 
