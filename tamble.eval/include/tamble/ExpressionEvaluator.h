@@ -25,6 +25,8 @@ enum class PrimitiveTypeType : int;
 
 namespace Tamble::Core {
 
+struct Number;
+
 // Computes the value of one expression of a resolved model document. Names
 // are read from the "this" object, native code is reached through the
 // registry, and faults of the model become numbered errors in the reporter
@@ -95,6 +97,8 @@ private:
     Any visitConstant(Constant& node, const Token& token);
     // A number literal of the static type.
     Any visitNumber(const Constant& node, std::optional<PrimitiveTypeType> type);
+    // The same as a number; false when aborted.
+    bool readNumber(const Constant& node, PrimitiveTypeType type, Number& value);
     Any visitName(Constant& node, const Token& token);
     // A document-level variable's value, evaluated in place; `at` is where
     // a name without a value is reported.
@@ -109,10 +113,18 @@ private:
     Any operand(const ExprPtr& expression, std::optional<PrimitiveTypeType>& type);
     // Any other operand's.
     Any typedValue(const ExprPtr& expression, std::optional<PrimitiveTypeType>& type);
-    // The value of two primitive operands; a division by zero is reported at
-    // the right operand.
-    Any primitiveResult(BinaryOp& node, Expression& rhsExpression, PrimitiveTypeType leftType,
-                        PrimitiveTypeType rightType, const Any& lhs, const Any& rhs);
+    // Whether both operands are there and of primitive static types.
+    static bool hasPrimitiveOperands(const BinaryOp& node);
+    // The value of an operation with such operands, each evaluated as a
+    // number; false when aborted.
+    bool primitiveOperation(BinaryOp& node, Number& result);
+    // An operand's value as a number: a literal read, such an operation
+    // computed, anything else evaluated; false when aborted.
+    bool numberOf(Expression& expression, PrimitiveTypeType type, Number& value);
+    // The operation on two primitive operands; a division by zero is reported
+    // at the right operand. False when aborted.
+    bool primitiveResult(BinaryOp& node, PrimitiveTypeType leftType, PrimitiveTypeType rightType, const Number& lhs,
+                         const Number& rhs, Number& result);
     // Pushes what the node evaluates to, for the visitor's entry points.
     template <class T>
     void push(T& node, Any (ExpressionEvaluator::*visit)(T&));

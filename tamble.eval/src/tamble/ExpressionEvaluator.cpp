@@ -221,39 +221,55 @@ Any ExpressionEvaluator::visitConstant(Constant& node, const Token& token) {
 }
 
 Any ExpressionEvaluator::visitNumber(const Constant& node, std::optional<PrimitiveTypeType> type) {
+    Number value;
+    if (!type || !readNumber(node, *type, value))
+        return abort();
+    return value.toAny();
+}
+
+bool ExpressionEvaluator::readNumber(const Constant& node, PrimitiveTypeType type, Number& value) {
     // A literal is read once; only its value is kept, a fault is reported
     // each time.
     uint64_t bits = 0;
-    if (type && node.findNumber(*type, bits)) {
-        if (type == PrimitiveTypeType::Int)
-            return Any(static_cast<int64_t>(bits));
-        double number = 0.0;
-        std::memcpy(&number, &bits, sizeof number);
-        return Any(number);
+    if (node.findNumber(type, bits)) {
+        if (type == PrimitiveTypeType::Int) {
+            value = Number::ofInt(static_cast<int64_t>(bits));
+        } else {
+            value = Number::ofReal(0.0);
+            std::memcpy(&value.real, &bits, sizeof bits);
+        }
+        return true;
     }
     const Token& token = node.token();
     if (type == PrimitiveTypeType::Int) {
         int64_t number = 0;
         switch (parseIntLiteral(token.lexeme, number)) {
         case LiteralOutcome::Value:
-            node.keepNumber(*type, static_cast<uint64_t>(number));
-            return Any(number);
+            node.keepNumber(type, static_cast<uint64_t>(number));
+            value = Number::ofInt(number);
+            return true;
         case LiteralOutcome::NoNumber:
-            return report(SyntaxError::InvalidExpression, token);
+            report(SyntaxError::InvalidExpression, token);
+            return false;
         case LiteralOutcome::OutOfRange:
-            return report(RuntimeError::IntOutOfBounds, token);
+            report(RuntimeError::IntOutOfBounds, token);
+            return false;
         }
     }
     if (type == PrimitiveTypeType::Real) {
         double number = 0.0;
-        if (parseRealLiteral(token.lexeme, number) != LiteralOutcome::Value)
-            return report(SyntaxError::InvalidExpression, token);
+        if (parseRealLiteral(token.lexeme, number) != LiteralOutcome::Value) {
+            report(SyntaxError::InvalidExpression, token);
+            return false;
+        }
         std::memcpy(&bits, &number, sizeof bits);
-        node.keepNumber(*type, bits);
-        return Any(number);
+        node.keepNumber(type, bits);
+        value = Number::ofReal(number);
+        return true;
     }
-    // No type, or one that numbers do not have: a malformed tree.
-    return abort();
+    // A type that numbers do not have: a malformed tree.
+    abort();
+    return false;
 }
 
 Any ExpressionEvaluator::visitName(Constant& node, const Token& token) {
@@ -429,7 +445,21 @@ Any ExpressionEvaluator::visitUnary(Unary& node) {
     return result;
 }
 
+bool ExpressionEvaluator::hasPrimitiveOperands(const BinaryOp& node) {
+    const ExprPtr& lhs = node.lhs();
+    const ExprPtr& rhs = node.rhs();
+    return lhs && rhs && primitiveTypeOf(*lhs) && primitiveTypeOf(*rhs);
+}
+
 Any ExpressionEvaluator::visitBinaryOp(BinaryOp& node) {
+    // Operands of primitive static types are held as numbers, not as Any,
+    // down through nested primitive operations.
+    if (hasPrimitiveOperands(node)) {
+        Number result;
+        if (!primitiveOperation(node, result))
+            return Any();
+        return result.toAny();
+    }
     const ExprPtr& lhsExpression = node.lhs();
     const ExprPtr& rhsExpression = node.rhs();
     std::optional<PrimitiveTypeType> leftType;
@@ -441,8 +471,12 @@ Any ExpressionEvaluator::visitBinaryOp(BinaryOp& node) {
     if (m_abort)
         return Any();
 
-    if (leftType && rightType)
-        return primitiveResult(node, *rhsExpression, *leftType, *rightType, lhs, rhs);
+    if (leftType && rightType) {
+        Number result;
+        if (!primitiveResult(node, *leftType, *rightType, Number::of(lhs), Number::of(rhs), result))
+            return Any();
+        return result.toAny();
+    }
     const OpOverloadPtr& overload = node.overloadedOperator();
     if (!overload)
         return abort();
@@ -475,15 +509,51 @@ Any ExpressionEvaluator::typedValue(const ExprPtr& expression, std::optional<Pri
     return value;
 }
 
-Any ExpressionEvaluator::primitiveResult(BinaryOp& node, Expression& rhsExpression, PrimitiveTypeType leftType,
-                                         PrimitiveTypeType rightType, const Any& lhs, const Any& rhs) {
+bool ExpressionEvaluator::primitiveOperation(BinaryOp& node, Number& result) {
+    Expression& lhsExpression = *node.lhs();
+    Expression& rhsExpression = *node.rhs();
+    PrimitiveTypeType leftType = *primitiveTypeOf(lhsExpression);
+    PrimitiveTypeType rightType = *primitiveTypeOf(rhsExpression);
+    Number lhs, rhs;
+    if (!numberOf(lhsExpression, leftType, lhs) || !numberOf(rhsExpression, rightType, rhs))
+        return false;
+    return primitiveResult(node, leftType, rightType, lhs, rhs, result);
+}
+
+bool ExpressionEvaluator::numberOf(Expression& expression, PrimitiveTypeType type, Number& value) {
+    if (expression.isConstant()) {
+        auto& constant = static_cast<Constant&>(expression);
+        if (constant.token().type == TokenType::Number)
+            return readNumber(constant, type, value);
+    } else if (expression.isBinaryOp()) {
+        auto& operation = static_cast<BinaryOp&>(expression);
+        if (hasPrimitiveOperands(operation)) {
+            // Nested without passing through evaluate: checked here.
+            if (stackPosition() < m_stack_limit)
+                tooDeep(expression);
+            return primitiveOperation(operation, value);
+        }
+    }
+    Any any = evaluate(expression);
+    if (m_abort)
+        return false;
+    value = Number::of(any);
+    return true;
+}
+
+bool ExpressionEvaluator::primitiveResult(BinaryOp& node, PrimitiveTypeType leftType, PrimitiveTypeType rightType,
+                                          const Number& lhs, const Number& rhs, Number& result) {
     ArithmeticOutcome outcome;
-    Any result = primitiveBinary(node.opStr(), leftType, rightType, lhs, rhs, outcome);
-    if (outcome == ArithmeticOutcome::DivisionByZero)
-        report(RuntimeError::DivisionByZero, rhsExpression.firstToken());
-    else if (outcome == ArithmeticOutcome::Unsupported)
+    result = primitiveBinary(node.opStr(), leftType, rightType, lhs, rhs, outcome);
+    if (outcome == ArithmeticOutcome::DivisionByZero) {
+        report(RuntimeError::DivisionByZero, node.rhs()->firstToken());
+        return false;
+    }
+    if (outcome == ArithmeticOutcome::Unsupported) {
         abort();
-    return result;
+        return false;
+    }
+    return true;
 }
 
 // ---- instances ----
