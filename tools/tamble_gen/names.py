@@ -1,0 +1,5 @@
+"""Errors of a table."""
+
+
+class TableError(Exception):
+    pass
