@@ -50,6 +50,35 @@ Results are Real, Bool or a model.
 Registration order: the operators in table order, then each class in table
 order with its factory followed by its methods and static methods in table
 order.
+
+Names a table may not use, since the generated code would not compile or
+would quietly do something else (each is refused with the table file and
+line; the lists live in tamble_gen/names.py):
+
+    every name       a C++ keyword or alternative token (C++17 and C++20:
+                     class, delete, and, not, requires, ...)
+    bundle, class    std, Tamble (namespaces the code names), Any, ObjectPtr
+                     (names the bundle source uses unqualified); a class
+                     also not the name of a loaded bundle, its own included
+    field, method    a member of Tamble::Core::Object that a generated class
+                     sees: Object, onInit, setDynamic, extractObjectFieldsTo,
+                     extractEntriesTo, getDynamic, callDynamic, triggerOnInit,
+                     getType, getTypeList, getName, getOwner, get, getValues;
+                     a field type_list (its member m_type_list would hide the
+                     type list); any name starting with m_ (the generated
+                     data members); Any, ObjectPtr; thisown (the ownership
+                     property of every Python proxy); the name of its own
+                     class; and a name that is a field on one level of a
+                     class chain and a method on another or the same
+    parameter        the adapters' own names: args, self, receiver, lhs, rhs,
+                     method; Any, ObjectPtr; a name used twice in one list
+
+Names the generated class bodies give their own parameters and locals
+(name, value, out, field, walk, method, args, capacity) may be field names:
+the bodies read fields through this->. Neither may two table lines produce
+one generated name (adapters NS_C_wrapper_m, tables NS__C__methodMap,
+factories C__factory__create, operator adapters), nor one operator symbol
+take the same operand types twice.
 """
 
 import os

@@ -2,9 +2,9 @@
 bundle source with class bodies, adapters, member-method tables and the
 registration entry point."""
 
-from .model import CORE_OBJECT, SCALARS
-from .spelling import (HEADER_NOTE, adapter_name, bundles_of, cpp_model, field_type, method_declaration,
-                       operator_adapter, operator_key, ptr, result_type, table_label, table_name)
+from .spelling import (CORE_OBJECT, HEADER_NOTE, SCALARS, adapter_name, bundles_of, cpp_model, factory_name, field_type,
+                       method_declaration, operator_adapter, operator_key, ptr, result_type, table_label,
+                       table_name)
 
 
 
@@ -140,7 +140,7 @@ def emit_class_body(model, cls):
     ordered = sorted(visible, key=lambda n: n.encode())
     out = [f"// {'-' * 72} {cls.qname}", "", f"namespace {ns} {{", ""]
 
-    out.append(f"static ObjectPtr {name}__factory__create() {{ return std::make_shared<{name}>(); }}")
+    out.append(f"static ObjectPtr {factory_name(cls)}() {{ return std::make_shared<{name}>(); }}")
     out.append("")
     out.append(f"// The type list is sized once for the whole chain: {', '.join(type_names)}.")
     out.append(f"{name}::{name}() : {name}(Tamble::Core::TypeListCapacity{{{len(type_names)}}}) {{}}")
@@ -374,7 +374,7 @@ def emit_registration(model, bundle):
         method = "registerBinaryOperatorMethod" if len(op.params) == 2 else "registerUnaryOperatorMethod"
         out.append(f'    context.{method}("{operator_key(bundle, op)}", {ns}::{operator_adapter(op)});')
     for cls in bundle.classes:
-        out.append(f'    context.registerFactory("{cls.qname}", {cls.qname}__factory__create);')
+        out.append(f'    context.registerFactory("{cls.qname}", {ns}::{factory_name(cls)});')
         for method in cls.methods:
             if method.static:
                 out.append(f'    context.registerStaticMethod("{cls.qname}::{method.name}", {adapter_name(cls, method)});')

@@ -1,7 +1,6 @@
 """The SWIG declarations of a bundle's classes."""
 
-from .model import CORE_OBJECT
-from .spelling import HEADER_NOTE, field_type, method_declaration, table_label
+from .spelling import CORE_OBJECT, HEADER_NOTE, field_type, method_declaration, table_label
 
 
 

@@ -3,16 +3,16 @@ lookups the emitters need and the checks a bundle passes before anything is
 generated."""
 
 from .names import TableError
+from .spelling import adapter_name, factory_name, operator_adapter, table_name
 
-CORE_OBJECT = "Tamble::Core::Object"
-SCALARS = {"Real": "double", "Bool": "bool", "String": "std::string"}
 
 class Field:
-    def __init__(self, name, kind, model, narrowed):
+    def __init__(self, name, kind, model, narrowed, line):
         self.name = name
         self.kind = kind          # "Real", "Bool", "String", "Object" or "Array"
         self.model = model        # qualified model of Object and Array fields
         self.narrowed = narrowed  # re-declared: no member of its own
+        self.line = line
 
     @property
     def is_model(self):
@@ -96,8 +96,8 @@ class Model:
             chain.append(base)
         return chain
 
-    def derives_from(self, qname, ancestor):
-        return any(c.qname == ancestor for c in self.chain(self.cls(qname, "")))
+    def derives_from(self, qname, ancestor, where):
+        return any(c.qname == ancestor for c in self.chain(self.cls(qname, where)))
 
     def visible_fields(self, cls):
         """Every field of the chain by name, as the most derived level declares it."""
@@ -133,35 +133,71 @@ class Model:
             if cls.name in names:
                 raise TableError(f"{cls.line}: class {cls.name} is declared twice")
             names.add(cls.name)
+            if cls.name in self.bundles:
+                # Inside the bundle's namespace it would stand for every use of that bundle's name.
+                raise TableError(f"{cls.line}: class name '{cls.name}' is the name of a bundle")
             self.chain(cls)
             seen = set()
             for field in cls.fields:
                 if field.name in seen:
-                    raise TableError(f"{cls.line}: {cls.qname} declares '{field.name}' twice")
+                    raise TableError(f"{field.line}: {cls.qname} declares '{field.name}' twice")
                 seen.add(field.name)
                 if field.is_model:
-                    self.cls(field.model, cls.line)
+                    self.cls(field.model, field.line)
                 inherited = self.inherited(cls, field.name)
                 if field.narrowed:
                     if inherited is None:
-                        raise TableError(f"{cls.line}: {cls.qname} narrows '{field.name}', which no base declares")
+                        raise TableError(f"{field.line}: {cls.qname} narrows '{field.name}', which no base declares")
                     if inherited.kind != field.kind:
-                        raise TableError(f"{cls.line}: '{field.name}' must keep its kind when narrowed")
-                    if not self.derives_from(field.model, inherited.model):
-                        raise TableError(f"{cls.line}: {field.model} does not derive from {inherited.model}")
+                        raise TableError(f"{field.line}: '{field.name}' must keep its kind when narrowed")
+                    if not self.derives_from(field.model, inherited.model, field.line):
+                        raise TableError(f"{field.line}: {field.model} does not derive from {inherited.model}")
                 elif inherited is not None:
-                    raise TableError(f"{cls.line}: {cls.qname} declares '{field.name}' again; use 'narrow'")
+                    raise TableError(f"{field.line}: {cls.qname} declares '{field.name}' again; use 'narrow'")
             member_names = set()
             for method in cls.methods:
                 if method.name in member_names:
                     raise TableError(f"{method.line}: '{method.name}' is declared twice")
                 member_names.add(method.name)
                 self.check_signature(method.params, method.result, method.line)
+            self.check_member_names(cls)
+        operators = {}
         for op in bundle.operators:
             self.check_signature(op.params, op.result, op.line)
             owner = self.operator_owner(op)
             if owner.bundle is not bundle:
                 raise TableError(f"{op.line}: an operator needs a model operand of this bundle")
+            # One adapter and one hand-written function per symbol and operand types.
+            operands = ", ".join(p.model or p.kind for p in op.params)
+            signature = f"operator {op.symbol} ({operands})"
+            if signature in operators:
+                raise TableError(f"{op.line}: {signature} is declared twice (first at {operators[signature]})")
+            operators[signature] = op.line
+        check_generated_names(bundle)
+
+    def check_member_names(self, cls):
+        """Fields and methods share the class's scope, and that of every class
+        derived from it: a name is a field or a method of the chain, not both,
+        and never the class's own name, which names its constructor. The
+        later declaration is the one refused."""
+        taken = {}
+        for level in reversed(self.chain(cls)[1:]):
+            for field in level.fields:
+                taken.setdefault(field.name, ("field", field.line, level))
+            for method in level.methods:
+                taken.setdefault(method.name, ("method", method.line, level))
+        own = [("field", f) for f in cls.fields] + [("method", m) for m in cls.methods]
+        own.sort(key=lambda entry: line_number(entry[1].line))
+        for kind, member in own:
+            if member.name == cls.name:
+                raise TableError(f"{member.line}: {kind} name '{member.name}' is the name of its class")
+            if member.name in taken:
+                other_kind, other_line, level = taken[member.name]
+                if other_kind != kind:
+                    raise TableError(f"{member.line}: {kind} '{member.name}' has the name of "
+                                     f"{other_kind} '{member.name}' of {level.qname} ({other_line})")
+            else:
+                taken[member.name] = (kind, member.line, cls)
 
     def check_signature(self, params, result, where):
         for param in params:
@@ -177,3 +213,28 @@ class Model:
                 return self.cls(param.model, op.line)
         raise TableError(f"{op.line}: an operator needs a model operand")
 
+
+
+def line_number(where):
+    return int(where.rsplit(":", 1)[1])
+
+
+def check_generated_names(bundle):
+    """Two table lines must not give the generated code one name: the
+    adapters, member-method tables, factories and classes of a bundle are
+    named by joining class, method and operand names with underscores."""
+    seen = {}
+
+    def claim(name, where):
+        if name in seen:
+            raise TableError(f"{where}: the generated name {name} is already given by the line at {seen[name]}")
+        seen[name] = where
+
+    for cls in bundle.classes:
+        claim(cls.name, cls.line)
+        claim(factory_name(cls), cls.line)
+        claim(table_name(cls), cls.line)
+        for method in cls.methods:
+            claim(adapter_name(cls, method), method.line)
+    for op in bundle.operators:
+        claim(operator_adapter(op), op.line)

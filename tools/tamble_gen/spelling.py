@@ -3,8 +3,8 @@ the C++ and the SWIG emitters."""
 
 import os
 
-from .model import SCALARS
-
+CORE_OBJECT = "Tamble::Core::Object"
+SCALARS = {"Real": "double", "Bool": "bool", "String": "std::string"}
 OPERATOR_WORDS = {"+": "Plus", "-": "Minus", "*": "Star", "/": "Slash"}
 
 
@@ -49,6 +49,10 @@ def operator_adapter(op):
 
 def adapter_name(cls, method):
     return f"{cls.bundle.name}_{cls.name}_wrapper_{method.name}"
+
+
+def factory_name(cls):
+    return f"{cls.name}__factory__create"
 
 
 def table_name(cls):
