@@ -1,6 +1,7 @@
 """The loaded bundles: their classes, fields, methods and operators, the
 lookups the emitters need and the checks a bundle passes before anything is
-generated."""
+generated. Every declaration keeps its line as "<table file>:<number>", the
+start of each error about it."""
 
 from .names import TableError
 from .spelling import adapter_name, factory_name, operator_adapter, table_name
