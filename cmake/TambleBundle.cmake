@@ -9,6 +9,9 @@
 # class reconfigures.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(TAMBLE_GENERATOR ${CMAKE_CURRENT_LIST_DIR}/../tools/tamble_gen.py)
+# The script and every module of its package: a change to any reruns it.
+file(GLOB TAMBLE_GENERATOR_FILES CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/../tools/tamble_gen/*.py)
+list(PREPEND TAMBLE_GENERATOR_FILES ${TAMBLE_GENERATOR})
 
 function(tamble_bundle target)
   cmake_parse_arguments(B "" "NAME;TABLE;OUT" "WITH;SOURCES" ${ARGN})
@@ -28,7 +31,7 @@ function(tamble_bundle target)
     message(FATAL_ERROR "${error}")
   endif()
   set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-    ${B_TABLE} ${B_WITH} ${TAMBLE_GENERATOR})
+    ${B_TABLE} ${B_WITH} ${TAMBLE_GENERATOR_FILES})
 
   set(outputs "")
   foreach(file IN LISTS relative)
@@ -39,7 +42,7 @@ function(tamble_bundle target)
   add_custom_command(
     OUTPUT ${outputs}
     COMMAND ${Python3_EXECUTABLE} ${TAMBLE_GENERATOR} ${table_args} --out ${B_OUT}
-    DEPENDS ${B_TABLE} ${B_WITH} ${TAMBLE_GENERATOR}
+    DEPENDS ${B_TABLE} ${B_WITH} ${TAMBLE_GENERATOR_FILES}
     COMMENT "Generating the ${B_NAME} bundle"
     VERBATIM)
   target_sources(${target} PRIVATE ${outputs} ${B_SOURCES})

@@ -22,7 +22,7 @@ function(tamble_swig_declarations)
   add_custom_command(
     OUTPUT ${D_OUT}
     COMMAND ${Python3_EXECUTABLE} ${TAMBLE_GENERATOR} ${table_args} --swig ${D_OUT}
-    DEPENDS ${D_TABLE} ${D_WITH} ${TAMBLE_GENERATOR}
+    DEPENDS ${D_TABLE} ${D_WITH} ${TAMBLE_GENERATOR_FILES}
     COMMENT "Generating the SWIG declarations of the ${D_NAME} bundle"
     VERBATIM)
 endfunction()
