@@ -7,4 +7,4 @@ tamble_test_suite(tamble_snap_tests
   support/PhysicsModels.cpp
   support/TreeBuilder.cpp)
 # The solver's own vocabulary lives beside it in the bundle's sources.
-target_include_directories(tamble_snap_tests PRIVATE ${PROJECT_SOURCE_DIR}/Physics3D/src)
+target_link_libraries(tamble_snap_tests PRIVATE tamble_Physics3D_private)
