@@ -18,7 +18,11 @@
 //   instead of crashing, and refuses a chain that would loop;
 // - a receiver given as None is refused with the argument-1 TypeError
 //   (destructors take None as "nothing to release");
-// - an explicit delete followed by the garbage collector releases once;
+// - an explicit delete followed by the garbage collector releases once, and
+//   leaves the object empty whatever its owned flag;
+// - an empty (deleted) object converts nowhere, up-casts included: it is
+//   refused with the TypeError of its argument, and a destructor takes it as
+//   "nothing to release";
 // - an rvalue Tamble::Core::Any is converted without taking ownership;
 // - every C++ exception becomes a Python exception.
 
@@ -143,17 +147,60 @@ inline PyObject *appendPointerObject(PyObject *v, PyObject *next) {
     return SWIG_Py_Void();
 }
 
+// Asks a conversion to take an empty pointer object (its object deleted) as
+// None; only a destructor does, which then releases nothing. Any other
+// conversion refuses it, like an object of the wrong type: an up-cast would
+// read through its null pointer.
+constexpr int EmptyAsNone = 0x200;
+
+// As SWIG's own conversion, over the pointer object that findPointerObject
+// finds, with two differences: an empty pointer object converts only with
+// EmptyAsNone, and SWIG_POINTER_CLEAR empties the object whatever its owned
+// flag, so that nothing uses a pointer that a delete has released.
 inline int convertPtrAndOwn(PyObject *obj, void **ptr, swig_type_info *ty, int flags, int *own) {
-    if (obj && obj != Py_None) {
-        SwigPyObject *sobj = findPointerObject(obj);
-        if (!sobj || !chainIsSound(sobj)) {
-            if (own)
-                *own = 0;
-            return SWIG_ERROR;
-        }
-        obj = reinterpret_cast<PyObject *>(sobj);
+    if (!obj || obj == Py_None || (flags & SWIG_POINTER_IMPLICIT_CONV))
+        return SWIG_Python_ConvertPtrAndOwn(obj, ptr, ty, flags, own);
+    if (own)
+        *own = 0;
+    SwigPyObject *sobj = findPointerObject(obj);
+    if (!sobj || !chainIsSound(sobj))
+        return SWIG_ERROR;
+    swig_cast_info *cast = nullptr;
+    for (; sobj; sobj = reinterpret_cast<SwigPyObject *>(sobj->next)) {
+        if (!ty || sobj->ty == ty)
+            break;
+        cast = SWIG_TypeCheck(sobj->ty->name, ty);
+        if (cast)
+            break;
     }
-    return SWIG_Python_ConvertPtrAndOwn(obj, ptr, ty, flags, own);
+    if (!sobj)
+        return SWIG_ERROR;
+    if (!sobj->ptr) {
+        if (!(flags & EmptyAsNone))
+            return SWIG_ERROR;
+        if (ptr)
+            *ptr = nullptr;
+        return SWIG_OK;
+    }
+    if (ptr) {
+        if (cast) {
+            int newmemory = 0;
+            *ptr = SWIG_TypeCast(cast, sobj->ptr, &newmemory);
+            if (newmemory == SWIG_CAST_NEW_MEMORY && own)
+                *own |= SWIG_CAST_NEW_MEMORY;
+        } else {
+            *ptr = sobj->ptr;
+        }
+    }
+    if (own)
+        *own |= sobj->own;
+    if (flags & SWIG_POINTER_DISOWN)
+        sobj->own = 0;
+    if (flags & SWIG_POINTER_CLEAR) {
+        sobj->ptr = nullptr;
+        sobj->own = 0;
+    }
+    return SWIG_OK;
 }
 
 // Receivers held by a plain pointer (lists, iterators) while their call runs.
@@ -331,7 +378,7 @@ inline SwigPyClientData *newClientData(PyObject *cls) {
         SWIG_exception_fail(SWIG_RuntimeError, "in method '" "$symname" "', argument " "$argnum" " is in use by a running call");
     }
     res = SWIG_ConvertPtr($input, &argp, $descriptor, $disown | %convertptr_flags
-                          | (tamble_py::isDestructor("$symname") ? SWIG_POINTER_CLEAR : 0));
+                          | (tamble_py::isDestructor("$symname") ? SWIG_POINTER_DISOWN | SWIG_POINTER_CLEAR | tamble_py::EmptyAsNone : 0));
     if (!SWIG_IsOK(res)) {
         %argument_fail(res, "$type", $symname, $argnum);
     }
@@ -362,7 +409,8 @@ inline SwigPyClientData *newClientData(PyObject *cls) {
     TYPE *self (void *argp = 0, int res = 0, std::shared_ptr< TYPE > tempshared, std::shared_ptr< TYPE > *smartarg = 0),
     const TYPE *self (void *argp = 0, int res = 0, std::shared_ptr< TYPE > tempshared, std::shared_ptr< TYPE > *smartarg = 0) {
     int newmem = 0;
-    res = SWIG_ConvertPtrAndOwn($input, &argp, $descriptor(std::shared_ptr< TYPE > *), %convertptr_flags, &newmem);
+    res = SWIG_ConvertPtrAndOwn($input, &argp, $descriptor(std::shared_ptr< TYPE > *),
+                                %convertptr_flags | (tamble_py::isDestructor("$symname") ? tamble_py::EmptyAsNone : 0), &newmem);
     if (!SWIG_IsOK(res)) {
         %argument_fail(res, "$type", $symname, $argnum);
     }
