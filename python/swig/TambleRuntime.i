@@ -24,7 +24,10 @@
 //   refused with the TypeError of its argument, and a destructor takes it as
 //   "nothing to release";
 // - an rvalue Tamble::Core::Any is converted without taking ownership;
-// - every C++ exception becomes a Python exception.
+// - every C++ exception becomes a Python exception;
+// - list slices follow Python's rules (ListSlice.i), and None is an element
+//   of a list of shared pointers wherever elements are taken, sequences
+//   included.
 
 // The first entry of the method table, without documentation. The proxy
 // conventions of SWIG 4.0 put it there; later releases only do so with
@@ -75,6 +78,8 @@ inline bool isPointerObject(PyObject *obj) {
 // that runs through a "this" that only the lookup itself keeps alive, does
 // not convert: the result is borrowed and must outlive the call.
 inline SwigPyObject *findPointerObject(PyObject *obj) {
+    if (!obj)
+        return nullptr;
     std::vector<PyObject *> seen;
     while (!isPointerObject(obj)) {
         for (PyObject *earlier : seen)
@@ -377,7 +382,7 @@ inline SwigPyClientData *newClientData(PyObject *cls) {
     if (tamble_py::isDestructor("$symname") && tamble_py::InUse::holds($input, $descriptor)) {
         SWIG_exception_fail(SWIG_RuntimeError, "in method '" "$symname" "', argument " "$argnum" " is in use by a running call");
     }
-    res = SWIG_ConvertPtr($input, &argp, $descriptor, $disown | %convertptr_flags
+    res = SWIG_ConvertPtr($input, &argp, $descriptor, %convertptr_flags
                           | (tamble_py::isDestructor("$symname") ? SWIG_POINTER_DISOWN | SWIG_POINTER_CLEAR | tamble_py::EmptyAsNone : 0));
     if (!SWIG_IsOK(res)) {
         %argument_fail(res, "$type", $symname, $argnum);
@@ -394,10 +399,39 @@ inline SwigPyClientData *newClientData(PyObject *cls) {
 // The standard library support, declared after the rules above so that its
 // lists and iterators follow them too.
 %include "ListIterator.i"
+%include "ListSlice.i"
 %include <std_string.i>
 %include <std_vector.i>
 %include <std_pair.i>
 %include <std_shared_ptr.i>
+
+// An item of a sequence given as a list converts as an element does: None is
+// an empty shared pointer there too, as for append().
+%fragment("TambleSharedPtrItems", "header", fragment="StdTraits") {
+%#include <memory>
+
+namespace swig {
+template <class T>
+struct traits_as<std::shared_ptr<T>, pointer_category> {
+    static std::shared_ptr<T> as(PyObject *obj) {
+        if (obj == Py_None)
+            return std::shared_ptr<T>();
+        std::shared_ptr<T> *v = 0;
+        int res = obj ? traits_asptr<std::shared_ptr<T> >::asptr(obj, &v) : SWIG_ERROR;
+        if (SWIG_IsOK(res) && v) {
+            std::shared_ptr<T> result(*v);
+            if (SWIG_IsNewObj(res))
+                delete v;
+            return result;
+        }
+        if (!PyErr_Occurred())
+            SWIG_Error(SWIG_TypeError, swig::type_name<std::shared_ptr<T> >());
+        throw std::invalid_argument("bad type");
+    }
+};
+} // namespace swig
+}
+%fragment("TambleSharedPtrItems");
 
 // %tamble_shared_ptr(TYPE): %shared_ptr(TYPE) plus the receiver rules above.
 // A receiver is held in a local copy for the call (a temporary up-cast
