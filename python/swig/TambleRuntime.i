@@ -73,6 +73,32 @@ inline bool isPointerObject(PyObject *obj) {
            && std::strcmp(type->tp_name, "SwigPyObject") == 0;
 }
 
+// The objects a lookup of "this" has passed. The first few, which is every
+// chain but a contrived one, are kept without an allocation.
+class Passed {
+public:
+    // False when obj has been passed before, else notes it.
+    bool note(PyObject *obj) {
+        for (size_t i = 0; i < std::min(m_count, Few); ++i)
+            if (m_few[i] == obj)
+                return false;
+        if (std::find(m_more.begin(), m_more.end(), obj) != m_more.end())
+            return false;
+        if (m_count < Few)
+            m_few[m_count] = obj;
+        else
+            m_more.push_back(obj);
+        ++m_count;
+        return true;
+    }
+
+private:
+    static constexpr size_t Few = 4;
+    PyObject *m_few[Few];
+    size_t m_count = 0;
+    std::vector<PyObject *> m_more;
+};
+
 // The pointer object behind obj: obj itself, or the end of its chain of
 // "this" attributes. A chain that comes back to an object it has passed, or
 // that runs through a "this" that only the lookup itself keeps alive, does
@@ -80,12 +106,10 @@ inline bool isPointerObject(PyObject *obj) {
 inline SwigPyObject *findPointerObject(PyObject *obj) {
     if (!obj)
         return nullptr;
-    std::vector<PyObject *> seen;
+    Passed passed;
     while (!isPointerObject(obj)) {
-        for (PyObject *earlier : seen)
-            if (earlier == obj)
-                return nullptr;
-        seen.push_back(obj);
+        if (!passed.note(obj))
+            return nullptr;
         PyObject *next = PyObject_GetAttr(obj, SWIG_This());
         if (!next) {
             if (PyErr_Occurred())
@@ -404,6 +428,48 @@ inline SwigPyClientData *newClientData(PyObject *cls) {
 %include <std_vector.i>
 %include <std_pair.i>
 %include <std_shared_ptr.i>
+
+// A string argument by const reference: a str is read into a string on the
+// stack (its UTF-8 text, as SWIG's own conversion gives it, without SWIG's
+// three allocations); anything else, and a str that has no UTF-8 text, takes
+// SWIG's own conversion with its results and errors.
+%fragment("TambleStringArgument", "header") {
+namespace tamble_py {
+
+inline bool utf8Into(PyObject *obj, std::string &text) {
+    if (!PyUnicode_Check(obj))
+        return false;
+    Py_ssize_t size = 0;
+    const char *data = PyUnicode_AsUTF8AndSize(obj, &size);
+    if (!data) {
+        PyErr_Clear();
+        return false;
+    }
+    text.assign(data, static_cast<size_t>(size));
+    return true;
+}
+
+} // namespace tamble_py
+}
+%typemap(in, noblock=1, fragment="TambleStringArgument", fragment="SWIG_AsPtr_std_string")
+    const std::string & (std::string text, int res = SWIG_OLDOBJ) {
+  if (tamble_py::utf8Into($input, text)) {
+    $1 = &text;
+  } else {
+    std::string *ptr = (std::string *)0;
+    res = SWIG_AsPtr_std_string($input, &ptr);
+    if (!SWIG_IsOK(res)) {
+      %argument_fail(res, "$type", $symname, $argnum);
+    }
+    if (!ptr) {
+      %argument_nullref("$type", $symname, $argnum);
+    }
+    $1 = ptr;
+  }
+}
+%typemap(freearg, noblock=1) const std::string & {
+  if (SWIG_IsNewObj(res$argnum)) %delete($1);
+}
 
 // An item of a sequence given as a list converts as an element does: None is
 // an empty shared pointer there too, as for append().
