@@ -25,9 +25,16 @@ RUNS = 7
 CALLS = 200_000
 
 
-def per_call(statement, namespace):
-    timer = timeit.Timer(statement, globals=namespace)
-    return min(timer.repeat(repeat=RUNS, number=CALLS)) / CALLS * 1e9
+def per_call(statements, namespace):
+    """Nanoseconds per call of each statement, the best of RUNS runs; the runs
+    of the statements alternate, so that a burst of load on the machine
+    touches them alike."""
+    timers = [timeit.Timer(statement, globals=namespace) for statement in statements]
+    best = [float("inf")] * len(timers)
+    for _ in range(RUNS):
+        for i, timer in enumerate(timers):
+            best[i] = min(best[i], timer.timeit(number=CALLS))
+    return [time / CALLS * 1e9 for time in best]
 
 
 def main():
@@ -46,13 +53,15 @@ def main():
         peer.setDynamic("value", P.Any(2.5))
         assert signal.getDynamic("value").asReal() == peer.getDynamic("value").asReal() == 2.5
         namespace.update(P=P, peer=peer)
-    builtin = per_call("len(values)", namespace)
+    [builtin] = per_call(["len(values)"], namespace)
     print(f"built-in len(tuple):                          {builtin:8.1f} ns")
     for label, ours, theirs in cases:
-        time = per_call(ours, namespace)
+        if P is None:
+            [time] = per_call([ours], namespace)
+        else:
+            time, peer_time = per_call([ours, theirs], namespace)
         line = f"{label + ':':45s} {time:8.1f} ns  ratio to len {time / builtin:5.1f}"
         if P is not None:
-            peer_time = per_call(theirs, namespace)
             line += f"  pybind11 peer {peer_time:8.1f} ns  ours/peer {time / peer_time:5.2f}"
         print(line)
     if P is None:
