@@ -28,6 +28,7 @@ public:
     // right is a prefix of left (or equal to it).
     static bool shadowedBy(const std::vector<NodePtr>& left, const std::vector<NodePtr>& right);
     static TypePtr resolveTypeOrNull(const NodePtr& node);
+    // A model's or field's name; "<invalid target>" for any other node.
     static std::string resolveName(const NodePtr& node);
     // The names joined by ".".
     static std::string targetPathAsString(const std::vector<NodePtr>& path);
@@ -48,6 +49,9 @@ public:
     void setSource(NodePtr source) { m_source = std::move(source); }
     // The model in which the source declaration or assignment stands.
     ModelDeclPtr getOwningModel();
+    // The same for any source: a field's or an assignment's owning model,
+    // empty for another kind.
+    static ModelDeclPtr owningModelOf(const NodePtr& source);
 
     bool samePathAs(const std::vector<NodePtr>& path) const;
     bool shadows(const std::vector<NodePtr>& path) const;

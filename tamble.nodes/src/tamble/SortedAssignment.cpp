@@ -1,6 +1,8 @@
 #include <tamble/SortedAssignment.h>
 
+#include <tamble/DeclaredName.h>
 #include <tamble/ModelDeclaration.h>
+#include <tamble/NodeCast.h>
 #include <tamble/VarAssignment.h>
 #include <tamble/VarDeclaration.h>
 
@@ -8,16 +10,16 @@ namespace Tamble {
 
 namespace {
 
+// The kinds of node a path names: models and fields.
+bool isNamedInPath(const Node& node) { return node.isVarDeclaration() || node.isModelDeclaration(); }
+
+// Models and fields match by name, other kinds by kind alone.
 bool elementsMatch(const NodePtr& left, const NodePtr& right) {
     if (!left || !right)
         return !left && !right;
     if (left->getNodeType() != right->getNodeType())
         return false;
-    if (left->isVarDeclaration())
-        return left->asVarDeclaration()->getName() == right->asVarDeclaration()->getName();
-    if (left->isModelDeclaration())
-        return left->asModelDeclaration()->getName() == right->asModelDeclaration()->getName();
-    return true;
+    return !isNamedInPath(*left) || declaredName(*left) == declaredName(*right);
 }
 
 // Every element of `prefix` matches the element of `path` at its index.
@@ -73,11 +75,7 @@ TypePtr SortedAssignment::resolveTypeOrNull(const NodePtr& node) {
 }
 
 std::string SortedAssignment::resolveName(const NodePtr& node) {
-    if (node && node->isVarDeclaration())
-        return node->asVarDeclaration()->getName();
-    if (node && node->isModelDeclaration())
-        return node->asModelDeclaration()->getName();
-    return "<invalid target>";
+    return node && isNamedInPath(*node) ? declaredName(*node) : "<invalid target>";
 }
 
 std::string SortedAssignment::targetPathAsString(const std::vector<NodePtr>& path) {
@@ -86,21 +84,20 @@ std::string SortedAssignment::targetPathAsString(const std::vector<NodePtr>& pat
         if (i > 0)
             text += '.';
         const NodePtr& element = path[i];
-        if (element && (element->isVarDeclaration() || element->isModelDeclaration()))
-            text += resolveName(element);
-        else
-            text += "<Invalid path segment type>";
+        text += element && isNamedInPath(*element) ? declaredName(*element) : "<Invalid path segment type>";
     }
     return text;
 }
 
-ModelDeclPtr SortedAssignment::getOwningModel() {
-    if (m_source && m_source->isVarDeclaration())
-        return m_source->asVarDeclaration()->getOwningModel();
-    if (m_source && m_source->isVarAssignment())
-        return m_source->asVarAssignment()->getOwningModel();
+ModelDeclPtr SortedAssignment::owningModelOf(const NodePtr& source) {
+    if (const auto* field = node_cast<VarDeclaration>(source))
+        return field->getOwningModel();
+    if (const auto* assignment = node_cast<VarAssignment>(source))
+        return assignment->getOwningModel();
     return nullptr;
 }
+
+ModelDeclPtr SortedAssignment::getOwningModel() { return owningModelOf(m_source); }
 
 bool SortedAssignment::samePathAs(const std::vector<NodePtr>& path) const { return samePathAs(m_target_path, path); }
 
