@@ -67,8 +67,8 @@ bool SortedAssignment::shadowedBy(const std::vector<NodePtr>& left, const std::v
 TypePtr SortedAssignment::resolveTypeOrNull(const NodePtr& node) {
     if (!node)
         return nullptr;
-    if (node->isVarDeclaration())
-        return node->asVarDeclaration()->getType();
+    if (const auto* field = node_cast<VarDeclaration>(node))
+        return field->getType();
     if (node->isModelDeclaration())
         return node->asModelDeclaration();
     return nullptr;
