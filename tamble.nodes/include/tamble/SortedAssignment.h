@@ -1,5 +1,7 @@
 #pragma once
 
+#include <tamble/DeclaredName.h>
+#include <tamble/Node.h>
 #include <tamble/NodeType.h>
 
 #include <cstddef>
@@ -28,8 +30,13 @@ public:
     // right is a prefix of left (or equal to it).
     static bool shadowedBy(const std::vector<NodePtr>& left, const std::vector<NodePtr>& right);
     static TypePtr resolveTypeOrNull(const NodePtr& node);
+    // The kinds of node a path names by their names: models and fields.
+    static bool isNamedInPath(const Node& node) { return node.isVarDeclaration() || node.isModelDeclaration(); }
     // A model's or field's name; "<invalid target>" for any other node.
-    static std::string resolveName(const NodePtr& node);
+    // Inline: the evaluator reads it for every segment of every path.
+    static std::string resolveName(const NodePtr& node) {
+        return node && isNamedInPath(*node) ? declaredName(*node) : "<invalid target>";
+    }
     // The names joined by ".".
     static std::string targetPathAsString(const std::vector<NodePtr>& path);
 

@@ -10,16 +10,13 @@ namespace Tamble {
 
 namespace {
 
-// The kinds of node a path names: models and fields.
-bool isNamedInPath(const Node& node) { return node.isVarDeclaration() || node.isModelDeclaration(); }
-
 // Models and fields match by name, other kinds by kind alone.
 bool elementsMatch(const NodePtr& left, const NodePtr& right) {
     if (!left || !right)
         return !left && !right;
     if (left->getNodeType() != right->getNodeType())
         return false;
-    return !isNamedInPath(*left) || declaredName(*left) == declaredName(*right);
+    return !SortedAssignment::isNamedInPath(*left) || declaredName(*left) == declaredName(*right);
 }
 
 // Every element of `prefix` matches the element of `path` at its index.
@@ -72,10 +69,6 @@ TypePtr SortedAssignment::resolveTypeOrNull(const NodePtr& node) {
     if (node->isModelDeclaration())
         return node->asModelDeclaration();
     return nullptr;
-}
-
-std::string SortedAssignment::resolveName(const NodePtr& node) {
-    return node && isNamedInPath(*node) ? declaredName(*node) : "<invalid target>";
 }
 
 std::string SortedAssignment::targetPathAsString(const std::vector<NodePtr>& path) {
