@@ -2,7 +2,10 @@
 
 #include <tamble/DeclaredName.h>
 #include <tamble/Node.h>
+#include <tamble/NodeCast.h>
 #include <tamble/NodeType.h>
+#include <tamble/VarAssignment.h>
+#include <tamble/VarDeclaration.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -57,8 +60,14 @@ public:
     // The model in which the source declaration or assignment stands.
     ModelDeclPtr getOwningModel();
     // The same for any source: a field's or an assignment's owning model,
-    // empty for another kind.
-    static ModelDeclPtr owningModelOf(const NodePtr& source);
+    // empty for another kind. Inline: the evaluator reads it for every step.
+    static ModelDeclPtr owningModelOf(const NodePtr& source) {
+        if (const auto* field = node_cast<VarDeclaration>(source))
+            return field->getOwningModel();
+        if (const auto* assignment = node_cast<VarAssignment>(source))
+            return assignment->getOwningModel();
+        return nullptr;
+    }
 
     bool samePathAs(const std::vector<NodePtr>& path) const;
     bool shadows(const std::vector<NodePtr>& path) const;

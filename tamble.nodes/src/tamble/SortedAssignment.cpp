@@ -82,14 +82,6 @@ std::string SortedAssignment::targetPathAsString(const std::vector<NodePtr>& pat
     return text;
 }
 
-ModelDeclPtr SortedAssignment::owningModelOf(const NodePtr& source) {
-    if (const auto* field = node_cast<VarDeclaration>(source))
-        return field->getOwningModel();
-    if (const auto* assignment = node_cast<VarAssignment>(source))
-        return assignment->getOwningModel();
-    return nullptr;
-}
-
 ModelDeclPtr SortedAssignment::getOwningModel() { return owningModelOf(m_source); }
 
 bool SortedAssignment::samePathAs(const std::vector<NodePtr>& path) const { return samePathAs(m_target_path, path); }
