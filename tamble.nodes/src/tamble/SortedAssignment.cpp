@@ -3,7 +3,6 @@
 #include <tamble/DeclaredName.h>
 #include <tamble/ModelDeclaration.h>
 #include <tamble/NodeCast.h>
-#include <tamble/VarAssignment.h>
 #include <tamble/VarDeclaration.h>
 
 namespace Tamble {
