@@ -45,6 +45,10 @@ namespace TambleTest {
 // model, a field typed with its own model); the builder remembers every node it
 // made and unbinds them when it goes (or on release()), so trees do not
 // outlive a test.
+//
+// The tests, the benchmarks and the example host link it as the static
+// library tamble_treebuilder (never installed); PhysicsModels adds the Math
+// and Physics3D declarations that physical models name.
 class TreeBuilder {
 public:
     TreeBuilder() = default;
