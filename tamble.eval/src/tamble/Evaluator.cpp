@@ -5,7 +5,6 @@
 #include <tamble/ExpressionEvaluator.h>
 #include <tamble/ModelDeclaration.h>
 #include <tamble/SortedAssignment.h>
-#include <tamble/VarAssignment.h>
 #include <tamble/VarDeclaration.h>
 
 #include <spdlog/spdlog.h>
@@ -36,24 +35,6 @@ ModelDeclPtr findTypeOfMember(const ObjectPtr& object, const std::string& name) 
             return type ? type->asModelDeclaration() : nullptr;
         }
     }
-    return nullptr;
-}
-
-// What SortedAssignment::resolveName gives for a path segment, read without
-// asking the node for a shared pointer to itself: it is read for every
-// segment of every path.
-std::string segmentName(const NodePtr& segment) {
-    if (segment && segment->isVarDeclaration())
-        return static_cast<const VarDeclaration&>(*segment).getName();
-    return SortedAssignment::resolveName(segment);
-}
-
-// The model in which an assignment's source declaration or assignment stands.
-ModelDeclPtr owningModelOf(const NodePtr& source) {
-    if (source && source->isVarDeclaration())
-        return static_cast<const VarDeclaration&>(*source).getOwningModel();
-    if (source && source->isVarAssignment())
-        return static_cast<const VarAssignment&>(*source).getOwningModel();
     return nullptr;
 }
 
@@ -120,7 +101,7 @@ ObjectPtr Evaluator::evalModel(const ModelDeclPtr& model_decl) {
                 return nullptr;
             m_expr_evaluator->setThis(self);
         }
-        ModelDeclPtr source = owningModelOf(assignment->getSource());
+        ModelDeclPtr source = SortedAssignment::owningModelOf(assignment->getSource());
         if (source && source != documentModel) {
             m_expr_evaluator->setCurrentDocument(source->getOwningDocument());
             documentModel = std::move(source);
@@ -134,7 +115,7 @@ ObjectPtr Evaluator::evalModel(const ModelDeclPtr& model_decl) {
 
         Any value = valueOf(*assignment, field, target);
 
-        std::string name = segmentName(field);
+        std::string name = SortedAssignment::resolveName(field);
         if (value.isObject())
             adopt(value.asObject(), target, name);
         if (value.isUndefined()) {
@@ -181,7 +162,7 @@ ObjectPtr Evaluator::getOrCreateTargetInstance(const ObjectPtr& object, const st
 
     size_t end = target.size() > offset ? target.size() - offset : 0;
     for (size_t i = 1; i < end; ++i) {
-        std::string segment = segmentName(target[i]);
+        std::string segment = SortedAssignment::resolveName(target[i]);
         Any value = current->getDynamic(segment);
         if (!value.isUndefined()) {
             current = objectOf(value);
@@ -200,7 +181,7 @@ ObjectPtr Evaluator::getOrCreateTargetInstance(const ObjectPtr& object, const st
                 startsAtConstant ? std::static_pointer_cast<ModelDeclaration>(start) : object->getType();
             std::string name = startModel ? startModel->getName() : std::string();
             for (size_t k = 1; k <= i; ++k)
-                name += "." + segmentName(target[k]);
+                name += "." + SortedAssignment::resolveName(target[k]);
             child->setName(name);
         }
         current->setDynamic(segment, Any::fromObject(child));
