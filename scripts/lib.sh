@@ -5,7 +5,7 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 JOBS="$(nproc 2>/dev/null || echo 4)"
 
 PACKAGES=(cmake ninja-build g++ libspdlog-dev libfmt-dev googletest libgtest-dev libgmock-dev
-          libbenchmark-dev swig python3 python3-dev)
+          libbenchmark-dev swig python3 python3-dev pybind11-dev)
 
 ensure_packages() {
     local missing=()

@@ -212,17 +212,15 @@ TEST_F(ModelEval, ConstantModelIsSharedBetweenEvaluations) {
     ModelDeclPtr earth = t.constModel(doc, "Earth");
     ModelDeclPtr moon = t.model(doc, "Moon");
     VarDeclPtr g = t.field(earth, "g", t.realType(), t.realLit("9.81"));
-    VarDeclPtr moonField = t.field(earth, "moon", moon);
-    VarDeclPtr mass = t.field(moon, "mass", t.realType());
-    auto earthStep = [&](std::vector<NodePtr> path, ExprPtr value) {
-        return SortedAssignment::create({}, path, 0, 0, 0, true, value, path.back());
-    };
+    t.field(earth, "moon", moon);
+    t.field(moon, "mass", t.realType());
     std::vector<ModelDeclPtr> users;
     for (const char* name : {"Robot", "Rover"}) {
         ModelDeclPtr user = t.model(doc, name);
         t.field(user, "planet", earth);
         t.field(user, "weight", t.realType());
-        t.setSort(user, {earthStep({earth, g}, g->getValue()), earthStep({earth, moonField, mass}, t.realLit("7")),
+        // The first two steps' paths start at Earth, not at the user.
+        t.setSort(user, {t.sorted(earth, "g", g->getValue()), t.sorted(earth, "moon.mass", t.realLit("7")),
                          t.sorted(user, "planet", t.ref(earth)),
                          t.sorted(user, "weight", t.binary(t.member(t.ref(earth), g), "*", t.intLit("2")))});
         users.push_back(user);

@@ -4,5 +4,5 @@ tamble_test_suite(tamble_nodes_tests
   nodes/MemberTest.cpp
   nodes/ExpressionTest.cpp
   nodes/SortedAssignmentTest.cpp
-  nodes/TreeBuilderTest.cpp
-  support/TreeBuilder.cpp)
+  nodes/TreeBuilderTest.cpp)
+target_link_libraries(tamble_nodes_tests PRIVATE tamble_treebuilder)

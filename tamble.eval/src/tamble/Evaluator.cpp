@@ -5,7 +5,6 @@
 #include <tamble/ExpressionEvaluator.h>
 #include <tamble/ModelDeclaration.h>
 #include <tamble/SortedAssignment.h>
-#include <tamble/VarAssignment.h>
 #include <tamble/VarDeclaration.h>
 
 #include <spdlog/spdlog.h>
@@ -37,32 +36,6 @@ ModelDeclPtr findTypeOfMember(const ObjectPtr& object, const std::string& name) 
         }
     }
     return nullptr;
-}
-
-// What SortedAssignment::resolveName gives for a path segment, read without
-// asking the node for a shared pointer to itself, and for a field without a
-// copy: it is read for every segment of every path. Any other segment's name
-// is kept in `scratch`.
-const std::string& segmentName(const NodePtr& segment, std::string& scratch) {
-    if (segment && segment->isVarDeclaration())
-        return static_cast<const VarDeclaration&>(*segment).name();
-    scratch = SortedAssignment::resolveName(segment);
-    return scratch;
-}
-
-std::string segmentName(const NodePtr& segment) {
-    std::string scratch;
-    return segmentName(segment, scratch);
-}
-
-// The model in which an assignment's source declaration or assignment stands.
-const ModelDeclPtr& owningModelOf(const NodePtr& source) {
-    static const ModelDeclPtr none;
-    if (source && source->isVarDeclaration())
-        return static_cast<const VarDeclaration&>(*source).owningModel();
-    if (source && source->isVarAssignment())
-        return static_cast<const VarAssignment&>(*source).owningModel();
-    return none;
 }
 
 // Whether `object` is `target` or one of its owners: such an object must not
@@ -129,10 +102,10 @@ ObjectPtr Evaluator::evalModel(const ModelDeclPtr& model_decl) {
                 return nullptr;
             m_expr_evaluator->setThis(self);
         }
-        const ModelDeclPtr& source = owningModelOf(assignment->source());
+        ModelDeclPtr source = SortedAssignment::owningModelOf(assignment->getSource());
         if (source && source != documentModel) {
             m_expr_evaluator->setCurrentDocument(source->getOwningDocument());
-            documentModel = source;
+            documentModel = std::move(source);
         }
 
         const std::vector<NodePtr>& targetPath = assignment->getTargetPath();
@@ -143,8 +116,7 @@ ObjectPtr Evaluator::evalModel(const ModelDeclPtr& model_decl) {
 
         Any value = valueOf(*assignment, field, target);
 
-        std::string scratch;
-        const std::string& name = segmentName(field, scratch);
+        std::string name = SortedAssignment::resolveName(field);
         if (value.isObject())
             adopt(value.asObject(), target, name);
         if (value.isUndefined()) {
@@ -192,9 +164,8 @@ ObjectPtr Evaluator::getOrCreateTargetInstance(const ObjectPtr& object, const st
         : object;
 
     size_t end = target.size() > offset ? target.size() - offset : 0;
-    std::string scratch;
     for (size_t i = 1; i < end; ++i) {
-        const std::string& segment = segmentName(target[i], scratch);
+        std::string segment = SortedAssignment::resolveName(target[i]);
         Any value = current->getDynamic(segment);
         if (!value.isUndefined()) {
             current = objectOf(value);
@@ -213,7 +184,7 @@ ObjectPtr Evaluator::getOrCreateTargetInstance(const ObjectPtr& object, const st
                 startsAtConstant ? std::static_pointer_cast<ModelDeclaration>(start) : object->getType();
             std::string name = startModel ? startModel->getName() : std::string();
             for (size_t k = 1; k <= i; ++k)
-                name += "." + segmentName(target[k]);
+                name += "." + SortedAssignment::resolveName(target[k]);
             child->setName(name);
         }
         current->setDynamic(segment, Any::fromObject(child));

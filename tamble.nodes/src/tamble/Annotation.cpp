@@ -1,6 +1,7 @@
 #include <tamble/Annotation.h>
 
 #include <tamble/Constant.h>
+#include <tamble/NodeCast.h>
 #include <tamble/NodeVisitor.h>
 
 #include <cctype>
@@ -12,9 +13,9 @@ namespace {
 
 // The token of the value when the value is a constant, else nothing.
 std::optional<Token> constantToken(const ExprPtr& value) {
-    if (!value || !value->isConstant())
-        return std::nullopt;
-    return value->asConstant()->getToken();
+    if (const auto* constant = node_cast<Constant>(value))
+        return constant->getToken();
+    return std::nullopt;
 }
 
 // Folds through unsigned char: bytes from 0x80 up are valid input here.

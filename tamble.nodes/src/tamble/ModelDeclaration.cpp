@@ -1,8 +1,10 @@
 #include <tamble/ModelDeclaration.h>
 
 #include <tamble/Annotation.h>
+#include <tamble/DeclaredName.h>
 #include <tamble/Document.h>
 #include <tamble/MethodDeclaration.h>
+#include <tamble/NodeCast.h>
 #include <tamble/NodeVisitor.h>
 #include <tamble/VarAssignment.h>
 #include <tamble/VarDeclaration.h>
@@ -24,25 +26,20 @@ std::vector<const ModelDeclaration*> baseChain(const ModelDeclaration* model) {
     return chain;
 }
 
+// The kinds of member that a model's lookups find by their own name.
+bool isFieldOrMethod(const Node& member) { return member.isVarDeclaration() || member.isMethodDeclaration(); }
+
 bool isFieldOrMethodNamed(const NodePtr& member, const std::string& name) {
-    if (member->isVarDeclaration())
-        return member->asVarDeclaration()->getName() == name;
-    if (member->isMethodDeclaration())
-        return member->asMethodDeclaration()->getName() == name;
-    return false;
+    return isFieldOrMethod(*member) && declaredName(*member) == name;
 }
 
 // Fields and methods by name, assignments by the last segment of their path.
 bool matchesFirst(const NodePtr& member, const std::string& name) {
-    if (member->isVarDeclaration())
-        return member->asVarDeclaration()->getName() == name;
-    if (member->isMethodDeclaration())
-        return member->asMethodDeclaration()->getName() == name;
-    if (member->isVarAssignment()) {
-        const std::vector<Token>& segments = member->asVarAssignment()->getTargetSegments();
+    if (const auto* assignment = node_cast<VarAssignment>(member)) {
+        const std::vector<Token>& segments = assignment->getTargetSegments();
         return !segments.empty() && segments.back().lexeme == name;
     }
-    return false;
+    return isFieldOrMethodNamed(member, name);
 }
 
 template <typename Test>
@@ -113,12 +110,8 @@ void ModelDeclaration::collectOuterMembers(std::map<std::string, NodePtr>& membe
     // Nearest level first; emplace keeps the name's first (nearest) entry.
     for (const ModelDeclaration* level : baseChain(this)) {
         for (const NodePtr& member : level->m_members) {
-            if (!member)
-                continue;
-            if (member->isVarDeclaration())
-                members.emplace(member->asVarDeclaration()->getName(), member);
-            else if (member->isMethodDeclaration())
-                members.emplace(member->asMethodDeclaration()->getName(), member);
+            if (member && isFieldOrMethod(*member))
+                members.emplace(declaredName(*member), member);
         }
     }
 }
