@@ -113,11 +113,12 @@ private:
     Any operand(const ExprPtr& expression, std::optional<PrimitiveTypeType>& type);
     // Any other operand's.
     Any typedValue(const ExprPtr& expression, std::optional<PrimitiveTypeType>& type);
-    // Whether both operands are there and of primitive static types.
-    static bool hasPrimitiveOperands(const BinaryOp& node);
+    // Whether both operands are there and of primitive static types, and
+    // which.
+    static bool primitiveOperands(const BinaryOp& node, PrimitiveTypeType& left, PrimitiveTypeType& right);
     // The value of an operation with such operands, each evaluated as a
     // number; false when aborted.
-    bool primitiveOperation(BinaryOp& node, Number& result);
+    bool primitiveOperation(BinaryOp& node, PrimitiveTypeType leftType, PrimitiveTypeType rightType, Number& result);
     // An operand's value as a number: a literal read, such an operation
     // computed, anything else evaluated; false when aborted.
     bool numberOf(Expression& expression, PrimitiveTypeType type, Number& value);

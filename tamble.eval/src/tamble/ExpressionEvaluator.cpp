@@ -445,18 +445,27 @@ Any ExpressionEvaluator::visitUnary(Unary& node) {
     return result;
 }
 
-bool ExpressionEvaluator::hasPrimitiveOperands(const BinaryOp& node) {
+bool ExpressionEvaluator::primitiveOperands(const BinaryOp& node, PrimitiveTypeType& left, PrimitiveTypeType& right) {
     const ExprPtr& lhs = node.lhs();
     const ExprPtr& rhs = node.rhs();
-    return lhs && rhs && primitiveTypeOf(*lhs) && primitiveTypeOf(*rhs);
+    if (!lhs || !rhs)
+        return false;
+    std::optional<PrimitiveTypeType> leftType = primitiveTypeOf(*lhs);
+    std::optional<PrimitiveTypeType> rightType = leftType ? primitiveTypeOf(*rhs) : std::nullopt;
+    if (!rightType)
+        return false;
+    left = *leftType;
+    right = *rightType;
+    return true;
 }
 
 Any ExpressionEvaluator::visitBinaryOp(BinaryOp& node) {
     // Operands of primitive static types are held as numbers, not as Any,
     // down through nested primitive operations.
-    if (hasPrimitiveOperands(node)) {
+    PrimitiveTypeType leftOperand, rightOperand;
+    if (primitiveOperands(node, leftOperand, rightOperand)) {
         Number result;
-        if (!primitiveOperation(node, result))
+        if (!primitiveOperation(node, leftOperand, rightOperand, result))
             return Any();
         return result.toAny();
     }
@@ -509,13 +518,10 @@ Any ExpressionEvaluator::typedValue(const ExprPtr& expression, std::optional<Pri
     return value;
 }
 
-bool ExpressionEvaluator::primitiveOperation(BinaryOp& node, Number& result) {
-    Expression& lhsExpression = *node.lhs();
-    Expression& rhsExpression = *node.rhs();
-    PrimitiveTypeType leftType = *primitiveTypeOf(lhsExpression);
-    PrimitiveTypeType rightType = *primitiveTypeOf(rhsExpression);
+bool ExpressionEvaluator::primitiveOperation(BinaryOp& node, PrimitiveTypeType leftType, PrimitiveTypeType rightType,
+                                             Number& result) {
     Number lhs, rhs;
-    if (!numberOf(lhsExpression, leftType, lhs) || !numberOf(rhsExpression, rightType, rhs))
+    if (!numberOf(*node.lhs(), leftType, lhs) || !numberOf(*node.rhs(), rightType, rhs))
         return false;
     return primitiveResult(node, leftType, rightType, lhs, rhs, result);
 }
@@ -527,11 +533,12 @@ bool ExpressionEvaluator::numberOf(Expression& expression, PrimitiveTypeType typ
             return readNumber(constant, type, value);
     } else if (expression.isBinaryOp()) {
         auto& operation = static_cast<BinaryOp&>(expression);
-        if (hasPrimitiveOperands(operation)) {
+        PrimitiveTypeType leftType, rightType;
+        if (primitiveOperands(operation, leftType, rightType)) {
             // Nested without passing through evaluate: checked here.
             if (stackPosition() < m_stack_limit)
                 tooDeep(expression);
-            return primitiveOperation(operation, value);
+            return primitiveOperation(operation, leftType, rightType, value);
         }
     }
     Any any = evaluate(expression);

@@ -1,6 +1,7 @@
 #include "PrimitiveArithmetic.h"
 
 #include <cstdint>
+#include <stdexcept>
 
 namespace Tamble::Core {
 
@@ -34,18 +35,15 @@ Any Number::toAny() const {
 
 // Any other kind throws through Any itself, so that the exception is the one
 // Any gives (its text does not depend on the kind).
-double Number::asReal() const {
-    switch (kind) {
-    case Kind::Int:
-        return static_cast<double>(integer);
-    case Kind::Real:
-        return real;
-    default:
-        return Any().asReal();
-    }
+double Number::refuseReal() {
+    Any().asReal();
+    throw std::logic_error("Any::asReal accepted Undefined");
 }
 
-int64_t Number::asInt() const { return kind == Kind::Int ? integer : Any().asInt(); }
+int64_t Number::refuseInt() {
+    Any().asInt();
+    throw std::logic_error("Any::asInt accepted Undefined");
+}
 
 Number primitiveBinary(const std::string& op, PrimitiveTypeType leftType, PrimitiveTypeType rightType,
                        const Number& lhs, const Number& rhs, ArithmeticOutcome& outcome) {

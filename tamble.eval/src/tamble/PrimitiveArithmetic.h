@@ -28,8 +28,16 @@ struct Number {
     // An Int or Real value; Undefined for Other.
     Any toAny() const;
     // Any::asReal and Any::asInt of the value, throwing as they do.
-    double asReal() const;
-    int64_t asInt() const;
+    double asReal() const {
+        if (kind == Kind::Real)
+            return real;
+        return kind == Kind::Int ? static_cast<double>(integer) : refuseReal();
+    }
+    int64_t asInt() const { return kind == Kind::Int ? integer : refuseInt(); }
+
+private:
+    [[noreturn]] static double refuseReal();
+    [[noreturn]] static int64_t refuseInt();
 };
 
 // lhs op rhs for operands whose static types are primitive, decided by the
