@@ -6,6 +6,11 @@
 // that the first one of every field makes its Math.Vec3. The cost per
 // assignment should not grow with the number of fields.
 //
+// Plain fields, for reference: Plain { r0..rN: Real } and N assignments
+// rK = <Real literal>, stored straight into the root. Its growth with N is
+// that of the root's table of dynamic values and of the tree no longer
+// fitting the caches, with no lookup of members at all.
+//
 // Base chain: B0 extends B1 extends ... B(N-1); the farthest base declares
 // p: Math.Vec3, and B0 is evaluated with the one assignment p.x = 1.5: making
 // the root walks the chain for a factory, making p walks it for the field.
@@ -111,6 +116,27 @@ struct ManyFields {
     std::vector<VarDeclPtr> fields;
 };
 
+struct PlainFields {
+    explicit PlainFields(size_t count) {
+        PrimitiveTypePtr real = PrimitiveType::create(PrimitiveTypeType::Real);
+        DocPtr doc = Document::create("plain.tam", {});
+        doc->appendToNamespace("Bench");
+        root = model(doc, "Plain");
+        std::vector<SortedAssignmentPtr> order;
+        order.reserve(count);
+        for (size_t i = 0; i < count; ++i) {
+            VarDeclPtr leaf = field(root, "r" + std::to_string(i), real);
+            order.push_back(SortedAssignment::create({}, {root, leaf}, 0, 0, 0, true,
+                                                     realLiteral(std::to_string(i % 1000) + ".25", real), leaf));
+        }
+        root->setTopologicalSort(order);
+    }
+
+    void release(const ObjectPtr&) const {}
+
+    ModelDeclPtr root;
+};
+
 struct BaseChain {
     explicit BaseChain(size_t length) {
         PrimitiveTypePtr real = PrimitiveType::create(PrimitiveTypeType::Real);
@@ -155,6 +181,10 @@ template <class Shape>
 void evaluate(benchmark::State& state, const Shape& shape, const ModelDeclPtr& root) {
     auto reporter = std::make_shared<ErrorReporter>();
     Core::Evaluator evaluator(mathContext(), reporter);
+    // One evaluation before timing, as for the smaller sizes' later runs:
+    // the heap pages are mapped and the lookups built.
+    if (ObjectPtr warm = evaluator.evalModel(root))
+        shape.release(warm);
     for (auto _ : state) {
         ObjectPtr evaluated = evaluator.evalModel(root);
         state.PauseTiming();
@@ -175,6 +205,11 @@ void BM_ManyFields(benchmark::State& state) {
     evaluate(state, shape, shape.root);
 }
 
+void BM_PlainFields(benchmark::State& state) {
+    PlainFields& shape = shapeOf<PlainFields>(static_cast<size_t>(state.range(0)));
+    evaluate(state, shape, shape.root);
+}
+
 void BM_BaseChain(benchmark::State& state) {
     BaseChain& shape = shapeOf<BaseChain>(static_cast<size_t>(state.range(0)));
     evaluate(state, shape, shape.chain.front());
@@ -185,8 +220,11 @@ void BM_BaseChain(benchmark::State& state) {
 BENCHMARK(BM_ManyFields)->Arg(kFieldSizes[0])->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ManyFields)->Arg(kFieldSizes[1])->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ManyFields)->Arg(kFieldSizes[2])->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainFields)->Arg(kFieldSizes[0])->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainFields)->Arg(kFieldSizes[1])->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainFields)->Arg(kFieldSizes[2])->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BaseChain)->Arg(kChainSizes[0])->Iterations(50)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BaseChain)->Arg(kChainSizes[1])->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BaseChain)->Arg(kChainSizes[1])->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // Prints the usual table, then the time per assignment (per base) of each
 // size and its ratio to the smallest size.
@@ -198,7 +236,11 @@ public:
                 continue;
             double nanos = run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9 /
                            std::stod(run.run_name.args);
-            m_nanosPerUnit[run.run_name.function_name][std::stoll(run.run_name.args)] = nanos;
+            // With repetitions, the fastest run counts: the others were disturbed.
+            auto [slot, fresh] =
+                m_nanosPerUnit[run.run_name.function_name].emplace(std::stoll(run.run_name.args), nanos);
+            if (!fresh && nanos < slot->second)
+                slot->second = nanos;
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -206,6 +248,7 @@ public:
     void Finalize() override {
         ConsoleReporter::Finalize();
         print("BM_ManyFields", "ns/assignment");
+        print("BM_PlainFields", "ns/assignment");
         print("BM_BaseChain", "ns/base");
     }
 

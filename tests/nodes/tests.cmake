@@ -2,6 +2,7 @@ tamble_test_suite(tamble_nodes_tests
   nodes/NodeTest.cpp
   nodes/DeclarationTest.cpp
   nodes/MemberTest.cpp
+  nodes/MemberLookupTest.cpp
   nodes/ExpressionTest.cpp
   nodes/SortedAssignmentTest.cpp
   nodes/TreeBuilderTest.cpp

@@ -10,7 +10,6 @@
 
 #include <spdlog/spdlog.h>
 
-#include <algorithm>
 #include <utility>
 
 namespace Tamble::Core {
@@ -21,22 +20,12 @@ namespace {
 // model and its bases; empty when that field is not of a model type or no
 // model declares it. Assignments among the members do not count.
 ModelDeclPtr findTypeOfMember(const ObjectPtr& object, const std::string& name) {
-    std::vector<const ModelDeclaration*> seen; // a base that comes round again ends the search
-    for (ModelDeclPtr level = object->getType(); level; level = level->getExtends()) {
-        if (std::find(seen.begin(), seen.end(), level.get()) != seen.end())
-            return nullptr;
-        seen.push_back(level.get());
-        for (const NodePtr& member : level->getMembers()) {
-            if (!member || !member->isVarDeclaration())
-                continue;
-            VarDeclPtr field = member->asVarDeclaration();
-            if (field->getName() != name)
-                continue;
-            TypePtr type = field->getType();
-            return type ? type->asModelDeclaration() : nullptr;
-        }
-    }
-    return nullptr;
+    ModelDeclPtr model = object->getType();
+    NodePtr field = model ? model->findFirstMemberOfType(name, NodeType::VarDeclaration) : nullptr;
+    if (!field)
+        return nullptr;
+    TypePtr type = static_cast<const VarDeclaration&>(*field).getType();
+    return type ? type->asModelDeclaration() : nullptr;
 }
 
 // What SortedAssignment::resolveName gives for a path segment, read without

@@ -5,6 +5,7 @@
 #include "PrimitiveArithmetic.h"
 
 #include <tamble/Array.h>
+#include <tamble/BaseChain.h>
 #include <tamble/BinaryOp.h>
 #include <tamble/Call.h>
 #include <tamble/Constant.h>
@@ -43,6 +44,19 @@ std::optional<PrimitiveTypeType> primitiveTypeOf(const Expression& expression) {
 template <class T>
 bool isSamePointer(const std::shared_ptr<T>& a, const std::shared_ptr<T>& b) {
     return a == b && !a.owner_before(b) && !b.owner_before(a);
+}
+
+// The factory of the model or of its nearest base that has one, and the key
+// it is registered under (empty when none has).
+std::optional<FactoryMethod> nearestFactory(const EvaluatorContext& context, const ModelDeclaration* model,
+                                            std::string& key) {
+    for (BaseChainWalk walk(model); const ModelDeclaration* level = walk.next();) {
+        key = level->getNameWithNamespace("::");
+        if (std::optional<FactoryMethod> found = context.lookup(key))
+            return found;
+    }
+    key.clear();
+    return std::nullopt;
 }
 
 bool isThis(const std::string& lexeme) { return lexeme.size() == 4 && lexeme.compare(0, 4, "this", 4) == 0; }
@@ -465,15 +479,8 @@ std::optional<FactoryMethod> ExpressionEvaluator::lookupExternalFactoryMethod(co
         if (kept != m_factories.end())
             return kept->second.second;
     }
-    std::optional<FactoryMethod> found;
-    // A base that comes round again ends the search.
-    std::vector<const ModelDeclaration*> seen;
-    for (ModelDeclPtr level = model; level && !found; level = level->getExtends()) {
-        if (std::find(seen.begin(), seen.end(), level.get()) != seen.end())
-            break;
-        seen.push_back(level.get());
-        found = m_context->lookup(level->getNameWithNamespace("::"));
-    }
+    std::string key;
+    std::optional<FactoryMethod> found = nearestFactory(*m_context, model.get(), key);
     if (m_keep_lookups)
         m_factories.emplace(model.get(), std::make_pair(NodePtr(model), found));
     return found;

@@ -1,5 +1,7 @@
 #include <tamble/VarDeclaration.h>
 
+#include "MemberIndex.h"
+
 #include <tamble/NodeVisitor.h>
 
 namespace Tamble {
@@ -14,6 +16,12 @@ VarDeclPtr VarDeclaration::create(const Token& name_token, const Token& type_mod
     declaration->m_type_segments = type_segments;
     declaration->m_value = std::move(value);
     return declaration;
+}
+
+void VarDeclaration::setName(const std::string& name) {
+    m_name_token.lexeme = name;
+    // The models that list this field find it under its new name.
+    MemberIndex::noteRename();
 }
 
 std::string VarDeclaration::typeSegmentsAsString() const { return segmentsAsString(m_type_segments); }
