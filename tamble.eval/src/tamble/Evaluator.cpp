@@ -16,6 +16,10 @@ namespace Tamble::Core {
 
 namespace {
 
+// Logged for an assignment that is skipped: its value was not computed, or
+// an instance on its path was not made.
+constexpr char kSkipped[] = "Failed to evaluate value of assignment to {}";
+
 // The declared model of the nearest field of that name along the object's
 // model and its bases; empty when that field is not of a model type or no
 // model declares it. Assignments among the members do not count.
@@ -91,6 +95,9 @@ ObjectPtr Evaluator::evalModel(const ModelDeclPtr& model_decl) {
     AtScopeExit forget([this] { m_expr_evaluator->keepLookups(false); });
 
     ObjectPtr root = m_expr_evaluator->createInstance(model_decl, nullptr);
+    // A factory that made nothing was logged; there is no tree to build.
+    if (!root)
+        return nullptr;
     root->setName(model_decl->getName());
 
     // The model whose document is current: the document changes only with
@@ -105,8 +112,12 @@ ObjectPtr Evaluator::evalModel(const ModelDeclPtr& model_decl) {
             m_expr_evaluator->setThis(root);
         } else {
             ObjectPtr self = getOrCreateTargetInstance(root, thisPath, 0);
-            if (!self)
-                return nullptr;
+            if (!self) {
+                if (!std::exchange(m_instance_not_made, false))
+                    return nullptr;
+                SPDLOG_DEBUG(kSkipped, assignment->targetPathAsString());
+                continue;
+            }
             m_expr_evaluator->setThis(self);
         }
         ModelDeclPtr source = owningModelOf(assignment->getSource());
@@ -117,8 +128,12 @@ ObjectPtr Evaluator::evalModel(const ModelDeclPtr& model_decl) {
 
         const std::vector<NodePtr>& targetPath = assignment->getTargetPath();
         ObjectPtr target = getOrCreateTargetInstance(root, targetPath, 1);
-        if (!target)
-            return nullptr;
+        if (!target) {
+            if (!std::exchange(m_instance_not_made, false))
+                return nullptr;
+            SPDLOG_DEBUG(kSkipped, assignment->targetPathAsString());
+            continue;
+        }
         const NodePtr& field = targetPath.back();
 
         Any value = valueOf(*assignment, field, target);
@@ -127,7 +142,7 @@ ObjectPtr Evaluator::evalModel(const ModelDeclPtr& model_decl) {
         if (value.isObject())
             adopt(value.asObject(), target, name);
         if (value.isUndefined()) {
-            SPDLOG_DEBUG("Failed to evaluate value of assignment to {}", assignment->targetPathAsString());
+            SPDLOG_DEBUG(kSkipped, assignment->targetPathAsString());
             continue;
         }
         target->setDynamic(name, std::move(value));
@@ -155,6 +170,11 @@ void Evaluator::adopt(const ObjectPtr& value, const ObjectPtr& target, const std
         value->m_owner = target;
 }
 
+ObjectPtr Evaluator::instanceNotMade() {
+    m_instance_not_made = true;
+    return nullptr;
+}
+
 ObjectPtr Evaluator::getOrCreateTargetInstance(const ObjectPtr& object, const std::vector<NodePtr>& target,
                                                size_t offset) {
     if (target.empty())
@@ -167,6 +187,8 @@ ObjectPtr Evaluator::getOrCreateTargetInstance(const ObjectPtr& object, const st
     ObjectPtr current = startsAtConstant
         ? m_expr_evaluator->createInstance(std::static_pointer_cast<ModelDeclaration>(start), nullptr)
         : object;
+    if (!current)
+        return instanceNotMade();
 
     size_t end = target.size() > offset ? target.size() - offset : 0;
     for (size_t i = 1; i < end; ++i) {
@@ -183,6 +205,8 @@ ObjectPtr Evaluator::getOrCreateTargetInstance(const ObjectPtr& object, const st
             return nullptr;
         }
         ObjectPtr child = m_expr_evaluator->createInstance(model, current);
+        if (!child)
+            return instanceNotMade();
         if (!model->isConst()) {
             // Named by the walk's dotted path, built only when something is made.
             ModelDeclPtr startModel =

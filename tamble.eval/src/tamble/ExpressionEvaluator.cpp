@@ -251,7 +251,7 @@ Any ExpressionEvaluator::visitName(Constant& node, const Token& token) {
     if (bound && bound->isModelDeclaration()) {
         auto model = std::static_pointer_cast<ModelDeclaration>(bound);
         if (model->isConst())
-            return Any::fromObject(createInstance(model, nullptr));
+            return instanceValue(model);
     }
     return readName(token);
 }
@@ -329,7 +329,7 @@ Any ExpressionEvaluator::visitMemberAccess(MemberAccess& node) {
             SPDLOG_ERROR("Member access with non-const model member not supported");
             return abort();
         }
-        return Any::fromObject(createInstance(model, nullptr));
+        return instanceValue(model);
     }
     if (!member->isVarDeclaration())
         return abort();
@@ -473,6 +473,12 @@ void ExpressionEvaluator::addReflectionData(const Any& value, const TypePtr& typ
         object->m_model_decl = type->asModelDeclaration();
 }
 
+Any ExpressionEvaluator::instanceValue(const ModelDeclPtr& model) {
+    ObjectPtr instance = createInstance(model, nullptr);
+    // A factory that made nothing was logged; the expression ends there.
+    return instance ? Any::fromObject(std::move(instance)) : abort();
+}
+
 std::optional<FactoryMethod> ExpressionEvaluator::lookupExternalFactoryMethod(const ModelDeclPtr& model) {
     if (m_keep_lookups) {
         auto kept = m_factories.find(model.get());
@@ -496,6 +502,12 @@ ObjectPtr ExpressionEvaluator::createInstance(const ModelDeclPtr& model, ObjectP
     }
     std::optional<FactoryMethod> factory = lookupExternalFactoryMethod(model);
     ObjectPtr object = factory ? (*factory)() : std::make_shared<Object>();
+    if (!object) {
+        std::string key;
+        nearestFactory(*m_context, model.get(), key);
+        SPDLOG_ERROR("Factory {} returned no instance for model {}", key, model->getNameWithNamespace("::"));
+        return nullptr;
+    }
     object->m_model_decl = model;
     if (model->isConst()) {
         object->setName(model->getNameWithNamespace("."));
