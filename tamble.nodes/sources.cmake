@@ -1,5 +1,6 @@
 target_sources(tamble PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/src/tamble/Node.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/tamble/ReleaseHeldNodes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/tamble/Type.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/tamble/NodeVisitor.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/tamble/Document.cpp

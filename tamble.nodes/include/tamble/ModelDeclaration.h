@@ -75,6 +75,9 @@ public:
 
     ~ModelDeclaration() override;
 
+protected:
+    void moveHeldNodesTo(std::vector<NodePtr>& held) override;
+
 private:
     // Reads the base link without a copy of the shared pointer.
     friend class BaseChainWalk;

@@ -36,6 +36,11 @@ public:
     VarDeclPtr asVarDeclaration() override;
     void accept(NodeVisitor& visitor) override;
 
+    ~VarDeclaration() override;
+
+protected:
+    void moveHeldNodesTo(std::vector<NodePtr>& held) override;
+
 private:
     VarDeclaration();
 

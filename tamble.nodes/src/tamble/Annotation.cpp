@@ -1,6 +1,8 @@
 #include <tamble/Annotation.h>
 
 #include <tamble/Constant.h>
+#include <tamble/Expression.h>
+#include <tamble/ModelDeclaration.h>
 #include <tamble/NodeVisitor.h>
 
 #include <cctype>
@@ -61,6 +63,13 @@ AnnotationPtr Annotation::asAnnotation() { return shared_from_this(); }
 void Annotation::accept(NodeVisitor& visitor) {
     AnnotationPtr self = shared_from_this();
     visitor.visitAnnotation(self);
+}
+
+Annotation::~Annotation() { releaseHeldNodes(); }
+
+void Annotation::moveHeldNodesTo(std::vector<NodePtr>& held) {
+    hold(held, std::move(m_value));
+    hold(held, std::move(m_owning_model));
 }
 
 } // namespace Tamble

@@ -41,7 +41,7 @@ size_t firstOfEntry(const MemberIndex::Entry& entry, Pick pick) {
 
 ModelDeclaration::ModelDeclaration() : Type(NodeType::ModelDeclaration) {}
 
-ModelDeclaration::~ModelDeclaration() = default;
+ModelDeclaration::~ModelDeclaration() { releaseHeldNodes(); }
 
 ModelDeclPtr ModelDeclaration::create(const Token& qualifier_token, const Token& name_token,
                                       const std::vector<Token>& extends_segments,
@@ -199,6 +199,13 @@ TypePtr ModelDeclaration::asType() { return shared_from_this(); }
 void ModelDeclaration::accept(NodeVisitor& visitor) {
     ModelDeclPtr self = shared_from_this();
     visitor.visitModelDeclaration(self);
+}
+
+void ModelDeclaration::moveHeldNodesTo(std::vector<NodePtr>& held) {
+    hold(held, std::move(m_extends));
+    holdAll(held, m_annotations);
+    holdAll(held, m_members);
+    hold(held, std::move(m_owning_document));
 }
 
 } // namespace Tamble

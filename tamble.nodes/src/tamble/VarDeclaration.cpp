@@ -2,7 +2,11 @@
 
 #include "MemberIndex.h"
 
+#include <tamble/Document.h>
+#include <tamble/Expression.h>
+#include <tamble/ModelDeclaration.h>
 #include <tamble/NodeVisitor.h>
+#include <tamble/Type.h>
 
 namespace Tamble {
 
@@ -31,6 +35,15 @@ VarDeclPtr VarDeclaration::asVarDeclaration() { return shared_from_this(); }
 void VarDeclaration::accept(NodeVisitor& visitor) {
     VarDeclPtr self = shared_from_this();
     visitor.visitVarDeclaration(self);
+}
+
+VarDeclaration::~VarDeclaration() { releaseHeldNodes(); }
+
+void VarDeclaration::moveHeldNodesTo(std::vector<NodePtr>& held) {
+    hold(held, std::move(m_value));
+    hold(held, std::move(m_type));
+    hold(held, std::move(m_owning_model));
+    hold(held, std::move(m_owning_document));
 }
 
 } // namespace Tamble
