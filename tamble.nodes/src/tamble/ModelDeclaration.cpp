@@ -3,11 +3,11 @@
 #include "MemberIndex.h"
 
 #include <tamble/Annotation.h>
+#include <tamble/BaseChain.h>
 #include <tamble/Document.h>
 #include <tamble/MethodDeclaration.h>
 #include <tamble/NodeVisitor.h>
 #include <tamble/VarAssignment.h>
-#include <tamble/BaseChain.h>
 #include <tamble/VarDeclaration.h>
 
 #include <algorithm>
