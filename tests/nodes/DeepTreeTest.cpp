@@ -125,17 +125,28 @@ const std::vector<Link> kLinks = {
 
 } // namespace
 
-TEST(DeepTree, AMillionDeepChainOfEachKindIsFreedWithoutRecursion) {
-    for (const Link& link : kLinks) {
-        NodePtr bottom = leaf();
-        std::weak_ptr<Node> watched = bottom;
-        NodePtr top = std::move(bottom);
-        for (size_t depth = 0; depth < kDepth; ++depth)
-            top = link.make(top);
-        top.reset();
-        EXPECT_TRUE(watched.expired()) << link.kind;
-    }
+// One test per kind, so that a test runner can free the chains side by side.
+class DeepChain : public ::testing::TestWithParam<size_t> {};
+
+TEST_P(DeepChain, AMillionDeepIsFreedWithoutRecursion) {
+    const Link& link = kLinks[GetParam()];
+    NodePtr bottom = leaf();
+    std::weak_ptr<Node> watched = bottom;
+    NodePtr top = std::move(bottom);
+    for (size_t depth = 0; depth < kDepth; ++depth)
+        top = link.make(top);
+    top.reset();
+    EXPECT_TRUE(watched.expired()) << link.kind;
 }
+
+INSTANTIATE_TEST_SUITE_P(EachKind, DeepChain, ::testing::Range(size_t(0), kLinks.size()),
+                         [](const ::testing::TestParamInfo<size_t>& info) {
+                             std::string name;
+                             for (char c : kLinks[info.param].kind)
+                                 if (c != ' ')
+                                     name += c;
+                             return name;
+                         });
 
 TEST(DeepTree, AChainOfEveryKindInTurnIsFreedWithoutRecursion) {
     NodePtr bottom = leaf();

@@ -100,8 +100,9 @@ private:
     std::vector<NodePtr> m_members;
     DocPtr m_owning_document;
     std::vector<SortedAssignmentPtr> m_topological_sort;
-    // Answers lookups by name instead of a scan of the members.
-    mutable std::unique_ptr<MemberIndex> m_member_index;
+    // Answers lookups by name instead of a scan of the members. Immutable,
+    // so that a copy of the declaration may share it.
+    mutable std::shared_ptr<const MemberIndex> m_member_index;
 };
 
 } // namespace Tamble

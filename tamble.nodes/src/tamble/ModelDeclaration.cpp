@@ -125,7 +125,7 @@ void ModelDeclaration::removeInvalidMembers() {
 
 const MemberIndex& ModelDeclaration::memberIndex() const {
     if (!m_member_index || !m_member_index->isCurrent())
-        m_member_index = std::make_unique<MemberIndex>(m_members);
+        m_member_index = std::make_shared<const MemberIndex>(m_members);
     return *m_member_index;
 }
 
