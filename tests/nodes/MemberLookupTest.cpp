@@ -13,9 +13,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace Tamble;
@@ -255,4 +257,35 @@ TEST(BaseChainWalk, EachModelOnceUpToWhereTheChainComesRoundAgain) {
     }
     for (const ModelDeclPtr& model : chain)
         model->setExtends(nullptr);
+}
+
+// Hosts read one tree from several threads at once; the first lookups of
+// every thread race to build the same indexes, and a rename in between makes
+// them build again while others still read the stale one.
+TEST(MemberLookup, ThreadsReadingOneTreeGetTheScansAnswers) {
+    for (unsigned seed = 1; seed <= 20; ++seed) {
+        RandomModels random(seed);
+        std::vector<std::vector<NodePtr>> expected;
+        for (const ModelDeclPtr& model : random.models)
+            for (std::string name : {"a", "b", "c", "d", "e"})
+                expected.push_back(scanMembers(model.get(), name));
+        std::vector<std::thread> threads;
+        std::atomic<int> mismatches{0};
+        for (int t = 0; t < 8; ++t) {
+            threads.emplace_back([&] {
+                for (int round = 0; round < 50; ++round) {
+                    size_t at = 0;
+                    for (const ModelDeclPtr& model : random.models)
+                        for (std::string name : {"a", "b", "c", "d", "e"})
+                            if (model->findMembers(name) != expected[at++])
+                                ++mismatches;
+                    // Makes every index stale without changing an answer.
+                    VarDeclaration::create(id("x"), {}, {}, nullptr)->setName("y");
+                }
+            });
+        }
+        for (std::thread& thread : threads)
+            thread.join();
+        EXPECT_EQ(mismatches.load(), 0) << "seed " << seed;
+    }
 }

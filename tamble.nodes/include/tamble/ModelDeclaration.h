@@ -4,6 +4,7 @@
 #include <tamble/Token.h>
 #include <tamble/Type.h>
 
+#include <atomic>
 #include <cstddef>
 #include <map>
 #include <memory>
@@ -100,9 +101,26 @@ private:
     std::vector<NodePtr> m_members;
     DocPtr m_owning_document;
     std::vector<SortedAssignmentPtr> m_topological_sort;
-    // Answers lookups by name instead of a scan of the members. Immutable,
-    // so that a copy of the declaration may share it.
-    mutable std::shared_ptr<const MemberIndex> m_member_index;
+    // Answers lookups by name instead of a scan of the members. Lookups are
+    // const, and hosts read one tree from several threads at once, so an
+    // index is published whole once built and stays alive, even when a rename
+    // makes it stale, until the member list changes (a write, which a host
+    // makes with the tree to itself). A copy builds its own.
+    class MemberIndexCache {
+    public:
+        MemberIndexCache() = default;
+        MemberIndexCache(const MemberIndexCache&);
+        MemberIndexCache& operator=(const MemberIndexCache&);
+        ~MemberIndexCache();
+
+        const MemberIndex& get(const std::vector<NodePtr>& members) const;
+        void reset();
+
+    private:
+        mutable std::atomic<const MemberIndex*> m_current{nullptr};
+        mutable std::vector<std::unique_ptr<const MemberIndex>> m_built;
+    };
+    MemberIndexCache m_member_index;
 };
 
 } // namespace Tamble

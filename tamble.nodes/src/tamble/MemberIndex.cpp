@@ -1,11 +1,14 @@
 #include "MemberIndex.h"
 
+#include <tamble/ModelDeclaration.h>
+
 #include <tamble/DeclaredName.h>
 #include <tamble/Node.h>
 #include <tamble/VarAssignment.h>
 #include <tamble/VarDeclaration.h>
 
 #include <atomic>
+#include <mutex>
 
 namespace Tamble {
 
@@ -13,6 +16,10 @@ namespace {
 
 // Renames counted over all trees; trees of other threads rename too.
 std::atomic<uint64_t> renames{0};
+
+// Serialises the building of indexes; a lookup that finds its index current
+// takes no lock.
+std::mutex building;
 
 } // namespace
 
@@ -55,5 +62,34 @@ const MemberIndex::Entry* MemberIndex::find(const std::string& name) const {
 bool MemberIndex::isCurrent() const { return m_renames == renames.load(std::memory_order_relaxed); }
 
 void MemberIndex::noteRename() { renames.fetch_add(1, std::memory_order_relaxed); }
+
+ModelDeclaration::MemberIndexCache::MemberIndexCache(const MemberIndexCache&) {}
+
+ModelDeclaration::MemberIndexCache& ModelDeclaration::MemberIndexCache::operator=(const MemberIndexCache&) {
+    reset();
+    return *this;
+}
+
+ModelDeclaration::MemberIndexCache::~MemberIndexCache() = default;
+
+const MemberIndex& ModelDeclaration::MemberIndexCache::get(const std::vector<NodePtr>& members) const {
+    const MemberIndex* current = m_current.load(std::memory_order_acquire);
+    if (current && current->isCurrent())
+        return *current;
+    std::lock_guard<std::mutex> lock(building);
+    current = m_current.load(std::memory_order_relaxed);
+    if (current && current->isCurrent())
+        return *current;
+    // A stale index may still be read by another thread: keep it.
+    m_built.push_back(std::make_unique<const MemberIndex>(members));
+    current = m_built.back().get();
+    m_current.store(current, std::memory_order_release);
+    return *current;
+}
+
+void ModelDeclaration::MemberIndexCache::reset() {
+    m_current.store(nullptr, std::memory_order_relaxed);
+    m_built.clear();
+}
 
 } // namespace Tamble

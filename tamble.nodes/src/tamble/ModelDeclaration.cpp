@@ -125,9 +125,7 @@ void ModelDeclaration::removeInvalidMembers() {
 }
 
 const MemberIndex& ModelDeclaration::memberIndex() const {
-    if (!m_member_index || !m_member_index->isCurrent())
-        m_member_index = std::make_shared<const MemberIndex>(m_members);
-    return *m_member_index;
+    return m_member_index.get(m_members);
 }
 
 std::vector<NodePtr> ModelDeclaration::findMembers(const std::string& name) const {
