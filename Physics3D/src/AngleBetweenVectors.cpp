@@ -5,19 +5,26 @@
 #include <cmath>
 #include <limits>
 
+namespace Values = Math::Values;
+
 double angleBetweenVectors(std::shared_ptr<Math::Vec3> vector1, std::shared_ptr<Math::Vec3> vector2,
                            std::shared_ptr<Math::Vec3> rotVector) {
+    return angleBetweenVectors(Values::valueOf(*vector1), Values::valueOf(*vector2), Values::valueOf(*rotVector));
+}
+
+double angleBetweenVectors(const Values::Vec3Value& vector1, const Values::Vec3Value& vector2,
+                           const Values::Vec3Value& rotVector) {
     constexpr double epsilon = std::numeric_limits<double>::epsilon();
-    if (vector1->length() < epsilon || vector2->length() < epsilon)
+    if (Values::length(vector1) < epsilon || Values::length(vector2) < epsilon)
         return 0.0;
-    std::shared_ptr<Math::Vec3> u1 = vector1->normal();
-    std::shared_ptr<Math::Vec3> u2 = vector2->normal();
-    double d = u1->dot(u2);
+    Values::Vec3Value u1 = Values::normal(vector1);
+    Values::Vec3Value u2 = Values::normal(vector2);
+    double d = Values::dot(u1, u2);
     // Rounding may carry the cosine just outside [-1, 1].
     if (d < -1.0)
         d = -1.0;
     if (d > 1.0)
         d = 1.0;
     double a = std::acos(d);
-    return u1->cross(u2)->dot(rotVector) < 0.0 ? -a : a;
+    return Values::dot(Values::cross(u1, u2), rotVector) < 0.0 ? -a : a;
 }

@@ -16,6 +16,12 @@
 
 #include <string>
 
+// A trace line of the run, which names the function "snap" from the helpers
+// of its passes too.
+#define SNAP_TRACE(...)                                                                                          \
+    spdlog::default_logger_raw()->log(spdlog::source_loc{__FILE__, __LINE__, "snap"}, spdlog::level::trace,      \
+                                      __VA_ARGS__)
+
 namespace {
 
 // The name of the object that holds a frame's Transform, or "" for none.
@@ -44,13 +50,6 @@ std::shared_ptr<SnapFrame> findCommonAncestor(std::shared_ptr<SnapFrame> a, std:
 bool isComplete(const std::shared_ptr<Physics3D::MateConnector>& connector) {
     return connector && connector->main_axis() && connector->normal();
 }
-
-// A mate that can be applied, with its two connectors.
-struct ApplicableMate {
-    std::shared_ptr<SnapMate> snapMate;
-    std::shared_ptr<Physics3D::MateConnector> first;
-    std::shared_ptr<Physics3D::MateConnector> second;
-};
 
 } // namespace
 
@@ -125,6 +124,12 @@ void Snap::search(const std::shared_ptr<Physics3D::MateConnector>& connector, co
 }
 
 void Snap::snap(Physics3D::System* target) {
+    // Only the full scan traces every mate's candidates in every pass.
+    bool trace = spdlog::default_logger_raw()->should_log(spdlog::level::trace);
+    snap(target, trace ? SnapScan::Full : SnapScan::Worklist);
+}
+
+void Snap::snap(Physics3D::System* target, SnapScan scan) {
     SPDLOG_TRACE("Snapping {} {} {} {}", target->getName(), m_mates.size(), m_frames.size(), m_constraints.size());
     m_root = target;
     std::vector<Tamble::Core::Object*> kc;
@@ -166,7 +171,47 @@ void Snap::snap(Physics3D::System* target) {
     auto rootFrame = m_frames.find(m_root);
     m_root_frame = rootFrame == m_frames.end() ? nullptr : rootFrame->second;
 
-    std::vector<std::shared_ptr<SnapFrame>> c0, c1;
+    if (scan == SnapScan::Full)
+        runFullScan(applicable);
+    else
+        runWorklist(applicable);
+}
+
+SnapFrame* Snap::examine(const ApplicableMate& am, bool trace) {
+    const std::shared_ptr<SnapMate>& sm = am.snapMate;
+    m_c0.clear();
+    m_c1.clear();
+    search(am.first, sm, m_c0);
+    search(am.second, sm, m_c1);
+    if (trace)
+        SNAP_TRACE("Candidates for {}: {} {}", sm->mate->getName(), m_c0.size(), m_c1.size());
+    sm->force_candidate = nullptr;
+    SnapFrame* placed = nullptr;
+    if (m_c0.size() == 1 && m_c1.empty()) {
+        placed = m_c0[0].get();
+        constrain(m_c0[0], sm, am.first, am.second);
+        sm->is_used = true;
+    } else if (m_c0.empty() && m_c1.size() == 1) {
+        placed = m_c1[0].get();
+        constrain(m_c1[0], sm, am.second, am.first);
+        sm->is_used = true;
+    } else if (!m_c0.empty()) {
+        sm->force_candidate = m_c0[0];
+    } else if (!m_c1.empty()) {
+        sm->force_candidate = m_c1[0];
+    }
+    if (placed)
+        m_steps.push_back({sm.get(), placed});
+    return placed;
+}
+
+void Snap::force(const std::shared_ptr<SnapFrame>& frame) {
+    SNAP_TRACE("Forcing {}", ownerName(frame));
+    addConstraint(frame, SnapConstraintType::Forced);
+    m_steps.push_back({nullptr, frame.get()});
+}
+
+void Snap::runFullScan(const std::vector<ApplicableMate>& applicable) {
     bool forced;
     do {
         size_t before;
@@ -175,25 +220,8 @@ void Snap::snap(Physics3D::System* target) {
                 am.snapMate->force_candidate = nullptr;
             before = m_constraints.size();
             for (const ApplicableMate& am : applicable) {
-                const std::shared_ptr<SnapMate>& sm = am.snapMate;
-                if (sm->is_used)
-                    continue;
-                c0.clear();
-                c1.clear();
-                search(am.first, sm, c0);
-                search(am.second, sm, c1);
-                SPDLOG_TRACE("Candidates for {}: {} {}", sm->mate->getName(), c0.size(), c1.size());
-                if (c0.size() == 1 && c1.empty()) {
-                    constrain(c0[0], sm, am.first, am.second);
-                    sm->is_used = true;
-                } else if (c0.empty() && c1.size() == 1) {
-                    constrain(c1[0], sm, am.second, am.first);
-                    sm->is_used = true;
-                } else if (!c0.empty()) {
-                    sm->force_candidate = c0[0];
-                } else if (!c1.empty()) {
-                    sm->force_candidate = c1[0];
-                }
+                if (!am.snapMate->is_used)
+                    examine(am, true);
             }
         } while (m_constraints.size() != before);
 
@@ -203,10 +231,8 @@ void Snap::snap(Physics3D::System* target) {
             const std::shared_ptr<SnapMate>& sm = am.snapMate;
             if (sm->is_used || !sm->force_candidate)
                 continue;
-            if (!forced) {
-                SPDLOG_TRACE("Forcing {}", ownerName(sm->force_candidate));
-                addConstraint(sm->force_candidate, SnapConstraintType::Forced);
-            }
+            if (!forced)
+                force(sm->force_candidate);
             forced = true;
             sm->force_candidate = nullptr;
         }
