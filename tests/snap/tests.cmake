@@ -3,6 +3,7 @@ tamble_test_suite(tamble_snap_tests
   snap/AngleBetweenVectorsTest.cpp
   snap/SnapFrameTest.cpp
   snap/SnapSolverTest.cpp
+  snap/SnapWorklistTest.cpp
   snap/SnapNoOpTest.cpp
   support/PhysicsModels.cpp
   support/TreeBuilder.cpp)
