@@ -154,6 +154,7 @@ void Snap::snap(Physics3D::System* target, SnapScan scan) {
         if (!sm->common_ancestor)
             continue;
         SPDLOG_TRACE("Common ancestor of {} and {} is {}", ownerName(f0), ownerName(f1), ownerName(sm->common_ancestor));
+        sm->first_connector = charges[0].get();
         applicable.push_back({sm, charges[0], charges[1]});
     }
     SPDLOG_TRACE("Collection counts: {}, {}, {}", m_mates.size(), m_frames.size(), m_constraints.size());

@@ -36,10 +36,6 @@ PlacementValue connectorPlacement(const Physics3D::MateConnector& connector) {
     return placement;
 }
 
-bool isFirstConnector(const Physics3D::Mate& mate, const std::shared_ptr<Physics3D::MateConnector>& connector) {
-    return connector == mate.charges().front();
-}
-
 } // namespace
 
 // On plain values throughout: the only objects made are the two of the
@@ -80,18 +76,17 @@ void Snap::constrain(std::shared_ptr<SnapFrame> frame, std::shared_ptr<SnapMate>
     // connector_to, so when the moved frame carries the first connector they
     // apply with the opposite sign.
     const Physics3D::Mate& model = *mate->mate;
-    const double sign = isFirstConnector(model, connector_from) ? -1.0 : 1.0;
+    const double sign = connector_from.get() == mate->first_connector ? -1.0 : 1.0;
+    // The three kinds derive separately from Mate: at most one matches.
     PlacementValue initial_constraint = identityPlacement();
     if (auto hinge = dynamic_cast<const Physics3D::Hinge*>(&model)) {
         initial_constraint = {{0.0, 0.0, 0.0},
                               Values::angleAxis(rotation_around_main_axis - sign * hinge->initial_angle(),
                                                 from_main_axis_n)};
-    }
-    if (auto prismatic = dynamic_cast<const Physics3D::Prismatic*>(&model)) {
+    } else if (auto prismatic = dynamic_cast<const Physics3D::Prismatic*>(&model)) {
         initial_constraint = {Values::scaled(from_main_axis_n, -(sign * prismatic->position())),
                               Values::angleAxis(rotation_around_main_axis, from_main_axis_n)};
-    }
-    if (auto cylindrical = dynamic_cast<const Physics3D::Cylindrical*>(&model)) {
+    } else if (auto cylindrical = dynamic_cast<const Physics3D::Cylindrical*>(&model)) {
         initial_constraint = {Values::scaled(from_main_axis_n, -(sign * cylindrical->position())),
                               Values::angleAxis(rotation_around_main_axis - sign * cylindrical->initial_angle(),
                                                 from_main_axis_n)};

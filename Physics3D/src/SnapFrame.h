@@ -66,6 +66,8 @@ public:
     // Nearest frame above both connectors' frames.
     std::shared_ptr<SnapFrame> common_ancestor;
     std::shared_ptr<Physics3D::Mate> mate;
+    // The first entry of the mate's charges, once the mate is found applicable.
+    const Physics3D::MateConnector* first_connector = nullptr;
 };
 
 enum class SnapConstraintType : int {
