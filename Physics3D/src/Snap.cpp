@@ -62,9 +62,21 @@ void Snap::addConstraint(const std::shared_ptr<SnapFrame>& frame, SnapConstraint
 void Snap::collectMatesAndFrames(Physics3D::System* system, std::vector<Tamble::Core::Object*>& kc) {
     if (!m_collected.insert(system).second)
         return;
-    auto mates = system->getValues<Physics3D::Mate>();
-    auto systems = system->getValues<Physics3D::System>();
-    auto bodies = system->getValues<Physics3D::Body>();
+    // The mates, subsystems and bodies among the system's object values, each
+    // in listing order, from one listing (as getValues gives each of them).
+    std::vector<Tamble::Core::ObjectPtr> objects;
+    system->extractObjectFieldsTo(objects);
+    std::vector<std::shared_ptr<Physics3D::Mate>> mates;
+    std::vector<Physics3D::System*> systems;
+    std::vector<Physics3D::Body*> bodies;
+    for (const Tamble::Core::ObjectPtr& object : objects) {
+        if (auto mate = dynamic_cast<Physics3D::Mate*>(object.get()))
+            mates.emplace_back(object, mate);
+        if (auto subsystem = dynamic_cast<Physics3D::System*>(object.get()))
+            systems.push_back(subsystem);
+        if (auto body = dynamic_cast<Physics3D::Body*>(object.get()))
+            bodies.push_back(body);
+    }
 
     // An object reached a second time keeps the entry it got first: the entry
     // would be made from the same objects.
@@ -73,11 +85,11 @@ void Snap::collectMatesAndFrames(Physics3D::System* system, std::vector<Tamble::
             m_mate_order.push_back(mate.get());
     }
     // Without a placement an object gets no frame: nothing could move it.
-    for (const auto& body : bodies) {
+    for (Physics3D::Body* body : bodies) {
         auto kinematics = body->kinematics();
         auto transform = kinematics ? kinematics->local_transform() : nullptr;
-        if (transform && m_frames.emplace(body.get(), std::make_shared<SnapFrame>(transform)).second)
-            m_frame_order.push_back(body.get());
+        if (transform && m_frames.emplace(body, std::make_shared<SnapFrame>(transform)).second)
+            m_frame_order.push_back(body);
     }
     auto transform = system->local_transform();
     // The top-level system never moves, so a missing placement of its own is
@@ -86,8 +98,8 @@ void Snap::collectMatesAndFrames(Physics3D::System* system, std::vector<Tamble::
         transform = std::make_shared<Physics3D::Transform>();
     if (transform && m_frames.emplace(system, std::make_shared<SnapFrame>(transform)).second)
         m_frame_order.push_back(system);
-    for (const auto& subsystem : systems)
-        collectMatesAndFrames(subsystem.get(), kc);
+    for (Physics3D::System* subsystem : systems)
+        collectMatesAndFrames(subsystem, kc);
     for (const auto& body : system->kinematically_controlled())
         kc.push_back(body.get());
 }
