@@ -3,6 +3,7 @@
 // exactly one free frame to move, forcing one free frame in place whenever a
 // pass applies none.
 #include "Snap.h"
+#include "SnapTrace.h"
 
 #include <Physics3D/Body.h>
 #include <Physics3D/Kinematics.h>
@@ -15,12 +16,6 @@
 #include <spdlog/spdlog.h>
 
 #include <string>
-
-// A trace line of the run, which names the function "snap" from the helpers
-// of its passes too.
-#define SNAP_TRACE(...)                                                                                          \
-    spdlog::default_logger_raw()->log(spdlog::source_loc{__FILE__, __LINE__, "snap"}, spdlog::level::trace,      \
-                                      __VA_ARGS__)
 
 namespace {
 
@@ -127,8 +122,13 @@ std::shared_ptr<SnapFrame> Snap::connectorFrame(const std::shared_ptr<Physics3D:
 
 void Snap::search(const std::shared_ptr<Physics3D::MateConnector>& connector, const std::shared_ptr<SnapMate>& mate,
                   std::vector<std::shared_ptr<SnapFrame>>& out) const {
-    for (std::shared_ptr<SnapFrame> f = connectorFrame(connector); f; f = f->getParent()) {
-        if (!f->getParent() || f == mate->common_ancestor)
+    searchFrom(connectorFrame(connector), *mate, out);
+}
+
+void Snap::searchFrom(std::shared_ptr<SnapFrame> frame, const SnapMate& mate,
+                      std::vector<std::shared_ptr<SnapFrame>>& out) const {
+    for (std::shared_ptr<SnapFrame> f = std::move(frame); f; f = f->getParent()) {
+        if (!f->getParent() || f == mate.common_ancestor)
             break;
         if (!isConstrained(f))
             out.push_back(f);
@@ -137,12 +137,11 @@ void Snap::search(const std::shared_ptr<Physics3D::MateConnector>& connector, co
 
 void Snap::snap(Physics3D::System* target) {
     // Only the full scan traces every mate's candidates in every pass.
-    bool trace = spdlog::default_logger_raw()->should_log(spdlog::level::trace);
-    snap(target, trace ? SnapScan::Full : SnapScan::Worklist);
+    snap(target, snapTraceEnabled() ? SnapScan::Full : SnapScan::Worklist);
 }
 
 void Snap::snap(Physics3D::System* target, SnapScan scan) {
-    SPDLOG_TRACE("Snapping {} {} {} {}", target->getName(), m_mates.size(), m_frames.size(), m_constraints.size());
+    SNAP_TRACE_IF_ENABLED("Snapping {} {} {} {}", target->getName(), m_mates.size(), m_frames.size(), m_constraints.size());
     m_root = target;
     std::vector<Tamble::Core::Object*> kc;
     collectMatesAndFrames(m_root, kc);
@@ -165,11 +164,11 @@ void Snap::snap(Physics3D::System* target, SnapScan scan) {
         sm->common_ancestor = findCommonAncestor(f0, f1);
         if (!sm->common_ancestor)
             continue;
-        SPDLOG_TRACE("Common ancestor of {} and {} is {}", ownerName(f0), ownerName(f1), ownerName(sm->common_ancestor));
+        SNAP_TRACE_IF_ENABLED("Common ancestor of {} and {} is {}", ownerName(f0), ownerName(f1), ownerName(sm->common_ancestor));
         sm->first_connector = charges[0].get();
-        applicable.push_back({sm, charges[0], charges[1]});
+        applicable.push_back({sm, charges[0], charges[1], f0, f1});
     }
-    SPDLOG_TRACE("Collection counts: {}, {}, {}", m_mates.size(), m_frames.size(), m_constraints.size());
+    SNAP_TRACE_IF_ENABLED("Collection counts: {}, {}, {}", m_mates.size(), m_frames.size(), m_constraints.size());
 
     for (Tamble::Core::Object* object : kc) {
         auto found = m_frames.find(object);
@@ -194,8 +193,8 @@ SnapFrame* Snap::examine(const ApplicableMate& am, bool trace) {
     const std::shared_ptr<SnapMate>& sm = am.snapMate;
     m_c0.clear();
     m_c1.clear();
-    search(am.first, sm, m_c0);
-    search(am.second, sm, m_c1);
+    searchFrom(am.firstFrame, *sm, m_c0);
+    searchFrom(am.secondFrame, *sm, m_c1);
     if (trace)
         SNAP_TRACE("Candidates for {}: {} {}", sm->mate->getName(), m_c0.size(), m_c1.size());
     sm->force_candidate = nullptr;

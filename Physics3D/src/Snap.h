@@ -46,11 +46,13 @@ public:
     const std::vector<SnapStep>& steps() const { return m_steps; }
 
 private:
-    // A mate that can be applied, with its two connectors.
+    // A mate that can be applied, with its two connectors and their frames.
     struct ApplicableMate {
         std::shared_ptr<SnapMate> snapMate;
         std::shared_ptr<Physics3D::MateConnector> first;
         std::shared_ptr<Physics3D::MateConnector> second;
+        std::shared_ptr<SnapFrame> firstFrame;
+        std::shared_ptr<SnapFrame> secondFrame;
     };
 
     // Looks at one unapplied mate: applies it when it leaves exactly one free
@@ -71,6 +73,9 @@ private:
     // the mate's common ancestor (never a frame without a parent), nearest first.
     void search(const std::shared_ptr<Physics3D::MateConnector>& connector, const std::shared_ptr<SnapMate>& mate,
                 std::vector<std::shared_ptr<SnapFrame>>& out) const;
+    // The same from the connector's frame.
+    void searchFrom(std::shared_ptr<SnapFrame> frame, const SnapMate& mate,
+                    std::vector<std::shared_ptr<SnapFrame>>& out) const;
     // Places `frame` so that connector_from (which it carries) meets
     // connector_to as the mate prescribes, and records it as fixed.
     void constrain(std::shared_ptr<SnapFrame> frame, std::shared_ptr<SnapMate> mate,

@@ -5,6 +5,7 @@
 #include "AngleBetweenVectors.h"
 #include "PlacementValue.h"
 #include "Snap.h"
+#include "SnapTrace.h"
 
 #include <Math/Quat.h>
 #include <Math/Vec3.h>
@@ -43,7 +44,7 @@ PlacementValue connectorPlacement(const Physics3D::MateConnector& connector) {
 void Snap::constrain(std::shared_ptr<SnapFrame> frame, std::shared_ptr<SnapMate> mate,
                      const std::shared_ptr<Physics3D::MateConnector>& connector_from,
                      const std::shared_ptr<Physics3D::MateConnector>& connector_to) {
-    SPDLOG_TRACE("Constraining from {} to {} by {}", connector_from->getName(), connector_to->getName(),
+    SNAP_TRACE_IF_ENABLED("Constraining from {} to {} by {}", connector_from->getName(), connector_to->getName(),
                  frame->getTransform()->getName());
     std::shared_ptr<SnapFrame> from = connectorFrame(connector_from);
     std::shared_ptr<SnapFrame> to = connectorFrame(connector_to);

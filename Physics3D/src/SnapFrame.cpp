@@ -1,6 +1,7 @@
 // Frames of the snap assembly: the default test of a placement, depths,
 // reductions to an ancestor and the write-back into the model.
 #include "SnapFrame.h"
+#include "SnapTrace.h"
 
 #include <Math/Quat.h>
 #include <Math/Vec3.h>
@@ -96,6 +97,8 @@ void SnapFrame::updateTransform(AffineTransform transform) {
     std::shared_ptr<Math::Quat> rotation = transform.getRotation();
     m_transform->setDynamic("position", Tamble::Core::Any::fromObject(position));
     m_transform->setDynamic("rotation", Tamble::Core::Any::fromObject(rotation));
+    if (!snapTraceEnabled())
+        return;
     Tamble::Core::ObjectPtr owner = m_transform->getOwner();
     SPDLOG_TRACE("Updating transform of {}: {} {} {} {} {} {} {}", owner ? owner->getName() : std::string(),
                  position->x(), position->y(), position->z(), rotation->x(), rotation->y(), rotation->z(),

@@ -18,9 +18,9 @@ void Snap::runWorklist(const std::vector<ApplicableMate>& applicable) {
     std::unordered_map<const SnapFrame*, std::vector<size_t>> watchers;
     for (size_t i = 0; i < applicable.size(); ++i) {
         const ApplicableMate& am = applicable[i];
-        for (const auto* connector : {&am.first, &am.second}) {
+        for (const auto* frame : {&am.firstFrame, &am.secondFrame}) {
             // The frames that search walks.
-            for (std::shared_ptr<SnapFrame> f = connectorFrame(*connector); f; f = f->getParent()) {
+            for (std::shared_ptr<SnapFrame> f = *frame; f; f = f->getParent()) {
                 if (!f->getParent() || f == am.snapMate->common_ancestor)
                     break;
                 watchers[f.get()].push_back(i);
