@@ -8,6 +8,11 @@
 // allocations of the same sizes and their release, nothing else
 // (Floor_<Class>); after the runs, each object operation's time against the
 // floor of its result's class.
+//
+// A layout whose type list is one immutable list per class, shared by its
+// objects (getTypeList returning a reference to it), would keep every
+// observable behaviour and need only the shared block: OneBlock_<Class>
+// measures that floor.
 #include <Math/Matrix4x4.h>
 #include <Math/Quat.h>
 #include <Math/Vec3.h>
@@ -102,6 +107,21 @@ void floor(benchmark::State& s) {
     });
 }
 
+// The shared block alone.
+template <class T>
+void oneBlock(benchmark::State& s) {
+    measure(s, [] {
+        void* block = ::operator new(sizeof(T) + 2 * sizeof(void*));
+        benchmark::DoNotOptimize(block);
+        ::operator delete(block);
+        return 0;
+    });
+}
+
+void OneBlock_Vec3(benchmark::State& s) { oneBlock<Math::Vec3>(s); }
+void OneBlock_Quat(benchmark::State& s) { oneBlock<Math::Quat>(s); }
+void OneBlock_Matrix4x4(benchmark::State& s) { oneBlock<Math::Matrix4x4>(s); }
+
 void Floor_Vec3(benchmark::State& s) { floor<Math::Vec3>(s); }
 void Floor_Quat(benchmark::State& s) { floor<Math::Quat>(s); }
 void Floor_Matrix4x4(benchmark::State& s) { floor<Math::Matrix4x4>(s); }
@@ -132,6 +152,9 @@ void Matrix4x4GetRotate_Plain(benchmark::State& s) { Plain v; measure(s, [&] { r
 BENCHMARK(Floor_Vec3);
 BENCHMARK(Floor_Quat);
 BENCHMARK(Floor_Matrix4x4);
+BENCHMARK(OneBlock_Vec3);
+BENCHMARK(OneBlock_Quat);
+BENCHMARK(OneBlock_Matrix4x4);
 BENCHMARK(Vec3Add_Object);
 BENCHMARK(Vec3Add_Plain);
 BENCHMARK(Vec3Cross_Object);
@@ -171,6 +194,13 @@ public:
             {"Matrix4x4Multiply", "Matrix4x4"}, {"Matrix4x4Inverse", "Matrix4x4"},
             {"Matrix4x4GetRotate", "Quat"},
         };
+        std::printf("\nOne shared block / floor:");
+        for (const char* c : {"Vec3", "Quat", "Matrix4x4"}) {
+            auto one = times.find(std::string("OneBlock_") + c);
+            auto floor = times.find(std::string("Floor_") + c);
+            if (one != times.end() && floor != times.end())
+                std::printf(" %s %.2f", c, one->second / floor->second);
+        }
         std::printf("\nObject operation / floor of its result (plain operation / floor):\n");
         for (const auto& r : results) {
             auto object = times.find(std::string(r[0]) + "_Object");
