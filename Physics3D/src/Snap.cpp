@@ -141,7 +141,8 @@ void Snap::snap(Physics3D::System* target) {
 }
 
 void Snap::snap(Physics3D::System* target, SnapScan scan) {
-    SNAP_TRACE_IF_ENABLED("Snapping {} {} {} {}", target->getName(), m_mates.size(), m_frames.size(), m_constraints.size());
+    SNAP_TRACE_IF_ENABLED("Snapping {} {} {} {}", target->getName(), m_mates.size(), m_frames.size(),
+                          m_constraints.size());
     m_root = target;
     std::vector<Tamble::Core::Object*> kc;
     collectMatesAndFrames(m_root, kc);
@@ -164,7 +165,8 @@ void Snap::snap(Physics3D::System* target, SnapScan scan) {
         sm->common_ancestor = findCommonAncestor(f0, f1);
         if (!sm->common_ancestor)
             continue;
-        SNAP_TRACE_IF_ENABLED("Common ancestor of {} and {} is {}", ownerName(f0), ownerName(f1), ownerName(sm->common_ancestor));
+        SNAP_TRACE_IF_ENABLED("Common ancestor of {} and {} is {}", ownerName(f0), ownerName(f1),
+                              ownerName(sm->common_ancestor));
         sm->first_connector = charges[0].get();
         applicable.push_back({sm, charges[0], charges[1], f0, f1});
     }
