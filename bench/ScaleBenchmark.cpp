@@ -15,18 +15,15 @@
 // p: Math.Vec3, and B0 is evaluated with the one assignment p.x = 1.5: making
 // the root walks the chain for a factory, making p walks it for the field.
 // The cost per base should not grow with the chain's length.
+#include "support/PhysicsModels.h"
+#include "support/TreeBuilder.h"
+
 #include <Math/MathForward.h>
 #include <tamble/Any.h>
-#include <tamble/Constant.h>
-#include <tamble/Document.h>
 #include <tamble/ErrorReporter.h>
 #include <tamble/Evaluator.h>
 #include <tamble/EvaluatorContext.h>
-#include <tamble/ModelDeclaration.h>
 #include <tamble/Object.h>
-#include <tamble/PrimitiveType.h>
-#include <tamble/SortedAssignment.h>
-#include <tamble/VarDeclaration.h>
 
 #include <benchmark/benchmark.h>
 
@@ -43,66 +40,40 @@ using namespace Tamble;
 using Tamble::Core::Any;
 using Tamble::Core::EvaluatorContext;
 using Tamble::Core::ObjectPtr;
+using TambleTest::PhysicsModels;
+using TambleTest::TreeBuilder;
 
 namespace {
 
 constexpr int64_t kFieldSizes[] = {10000, 100000, 1000000};
 constexpr int64_t kChainSizes[] = {1000, 100000};
 
-Token identifier(std::string lexeme) { return Token(TokenType::Identifier, std::move(lexeme), 1, 1); }
+// Every shape states its model with the tree builder; Math.Vec3 comes from
+// the library declarations, its instances from the Math factory.
+struct Shape {
+    Shape() : lib(t), real(t.realType()), doc(t.document("Bench", "bench.tam")) {}
+    // A Real literal; all of them share one primitive type.
+    ExprPtr literal(const std::string& lexeme) { return t.number(lexeme, real); }
 
-ModelDeclPtr model(const DocPtr& doc, const std::string& name) {
-    ModelDeclPtr declaration = ModelDeclaration::create(Token(), identifier(name), {}, {}, {});
-    declaration->setOwningDocument(doc);
-    doc->appendToMembers(declaration);
-    return declaration;
-}
-
-VarDeclPtr field(const ModelDeclPtr& owner, const std::string& name, const TypePtr& type) {
-    VarDeclPtr declaration = VarDeclaration::create(identifier(name), Token(), {}, nullptr);
-    declaration->setType(type);
-    declaration->setOwningModel(owner);
-    owner->appendToMembers(declaration);
-    return declaration;
-}
-
-// Math.Vec3 as a host declares it; its instances come from the Math factory.
-struct Vec3Model {
-    Vec3Model() {
-        PrimitiveTypePtr real = PrimitiveType::create(PrimitiveTypeType::Real);
-        DocPtr doc = Document::create("math.tam", {});
-        doc->appendToNamespace("Math");
-        vec3 = model(doc, "Vec3");
-        for (const char* name : {"x", "y", "z"})
-            components.push_back(field(vec3, name, real));
-    }
-    ModelDeclPtr vec3;
-    std::vector<VarDeclPtr> components;
+    TreeBuilder t;
+    PhysicsModels lib;
+    PrimitiveTypePtr real;
+    DocPtr doc;
 };
 
-ExprPtr realLiteral(std::string lexeme, const TypePtr& real) {
-    ConstantPtr constant = Constant::create(Token(TokenType::Number, std::move(lexeme), 2, 7));
-    constant->setType(real);
-    return constant;
-}
-
-struct ManyFields {
+struct ManyFields : Shape {
     explicit ManyFields(size_t count) {
-        PrimitiveTypePtr real = PrimitiveType::create(PrimitiveTypeType::Real);
-        DocPtr doc = Document::create("bench.tam", {});
-        doc->appendToNamespace("Bench");
-        root = model(doc, "Many");
+        root = t.model(doc, "Many");
         size_t fieldCount = (count + 2) / 3;
         for (size_t k = 0; k < fieldCount; ++k)
-            fields.push_back(field(root, "v" + std::to_string(k), vec3.vec3));
+            fields.push_back(t.field(root, "v" + std::to_string(k), lib.vec3));
+        static const char* const kComponents[] = {".x", ".y", ".z"};
         std::vector<SortedAssignmentPtr> order;
         order.reserve(count);
-        for (size_t i = 0; i < count; ++i) {
-            const VarDeclPtr& leaf = vec3.components[i % 3];
-            order.push_back(SortedAssignment::create({}, {root, fields[i / 3], leaf}, 0, 0, 0, true,
-                                                     realLiteral(std::to_string(i % 1000) + ".25", real), leaf));
-        }
-        root->setTopologicalSort(order);
+        for (size_t i = 0; i < count; ++i)
+            order.push_back(t.sorted(root, fields[i / 3]->getName() + kComponents[i % 3],
+                                     literal(std::to_string(i % 1000) + ".25")));
+        t.setSort(root, order);
     }
 
     // The evaluated tree holds its owners; cutting every field frees it.
@@ -111,25 +82,21 @@ struct ManyFields {
             evaluated->setDynamic(declaration->getName(), Any());
     }
 
-    Vec3Model vec3;
     ModelDeclPtr root;
     std::vector<VarDeclPtr> fields;
 };
 
-struct PlainFields {
+struct PlainFields : Shape {
     explicit PlainFields(size_t count) {
-        PrimitiveTypePtr real = PrimitiveType::create(PrimitiveTypeType::Real);
-        DocPtr doc = Document::create("plain.tam", {});
-        doc->appendToNamespace("Bench");
-        root = model(doc, "Plain");
+        root = t.model(doc, "Plain");
         std::vector<SortedAssignmentPtr> order;
         order.reserve(count);
-        for (size_t i = 0; i < count; ++i) {
-            VarDeclPtr leaf = field(root, "r" + std::to_string(i), real);
-            order.push_back(SortedAssignment::create({}, {root, leaf}, 0, 0, 0, true,
-                                                     realLiteral(std::to_string(i % 1000) + ".25", real), leaf));
-        }
-        root->setTopologicalSort(order);
+        // Every field first: a member added drops the model's index of them.
+        for (size_t i = 0; i < count; ++i)
+            t.field(root, "r" + std::to_string(i), real);
+        for (size_t i = 0; i < count; ++i)
+            order.push_back(t.sorted(root, "r" + std::to_string(i), literal(std::to_string(i % 1000) + ".25")));
+        t.setSort(root, order);
     }
 
     void release(const ObjectPtr&) const {}
@@ -137,28 +104,19 @@ struct PlainFields {
     ModelDeclPtr root;
 };
 
-struct BaseChain {
-    explicit BaseChain(size_t length) {
-        PrimitiveTypePtr real = PrimitiveType::create(PrimitiveTypeType::Real);
-        DocPtr doc = Document::create("chain.tam", {});
-        doc->appendToNamespace("Bench");
-        for (size_t k = 0; k < length; ++k)
-            chain.push_back(model(doc, "B" + std::to_string(k)));
-        // Each model holds its base and the list holds the head first, so the
-        // chain is freed one model at a time.
-        for (size_t k = 0; k + 1 < length; ++k)
-            chain[k]->setExtends(chain[k + 1]);
-        p = field(chain.back(), "p", vec3.vec3);
-        const VarDeclPtr& x = vec3.components[0];
-        chain.front()->setTopologicalSort(
-            {SortedAssignment::create({}, {chain.front(), p, x}, 0, 0, 0, true, realLiteral("1.5", real), x)});
+struct BaseChain : Shape {
+    explicit BaseChain(size_t length) : chain(length) {
+        // Built from the farthest base, which declares p, to B0.
+        chain[length - 1] = t.model(doc, "B" + std::to_string(length - 1));
+        t.field(chain[length - 1], "p", lib.vec3);
+        for (size_t k = length - 1; k-- > 0;)
+            chain[k] = t.model(doc, "B" + std::to_string(k), chain[k + 1]);
+        t.setSort(chain.front(), {t.sorted(chain.front(), "p.x", literal("1.5"))});
     }
 
     void release(const ObjectPtr& evaluated) const { evaluated->setDynamic("p", Any()); }
 
-    Vec3Model vec3;
     std::vector<ModelDeclPtr> chain;
-    VarDeclPtr p;
 };
 
 std::shared_ptr<EvaluatorContext> mathContext() {
