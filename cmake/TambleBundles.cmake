@@ -12,7 +12,7 @@ set(TAMBLE_BUNDLE_Simulation_WITH Math Physics Physics1D Physics3D DriveTrain)
 # Hand-written sources, in <bundle>/src.
 set(TAMBLE_BUNDLE_Math_SOURCES Matrix3x3.cpp Matrix4x4.cpp Quat.cpp Utils.cpp Vec3.cpp)
 set(TAMBLE_BUNDLE_Physics3D_SOURCES AffineTransform.cpp AngleBetweenVectors.cpp Inertia.cpp
-  MateAxisData.cpp Snap.cpp SnapConstrain.cpp SnapFrame.cpp System.cpp)
+  MateAxisData.cpp PlacementValue.cpp Snap.cpp SnapConstrain.cpp SnapFrame.cpp SnapWorklist.cpp System.cpp)
 set(TAMBLE_BUNDLE_Simulation_SOURCES RealInputSignal.cpp RealOutputSignal.cpp Vec3OutputSignal.cpp)
 
 # The bundles whose private headers a bundle's sources include.
@@ -42,6 +42,10 @@ function(tamble_add_bundles target)
     endif()
     foreach(other IN LISTS TAMBLE_BUNDLE_${ns}_PRIVATE)
       target_link_libraries(${target} PRIVATE $<BUILD_INTERFACE:tamble_${other}_private>)
+      # Its own private headers include the other's.
+      if(TARGET tamble_${ns}_private)
+        target_link_libraries(tamble_${ns}_private INTERFACE tamble_${other}_private)
+      endif()
     endforeach()
   endforeach()
 endfunction()

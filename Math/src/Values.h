@@ -58,6 +58,9 @@ double dot(const Vec3Value& a, const Vec3Value& b);
 Vec3Value cross(const Vec3Value& a, const Vec3Value& b);
 Vec3Value orthogonalUnit(const Vec3Value& v);
 Vec3Value sum(const Vec3Value& a, const Vec3Value& b);
+Vec3Value difference(const Vec3Value& a, const Vec3Value& b);
+// Each component times s.
+Vec3Value scaled(const Vec3Value& v, double s);
 
 // Quaternions.
 QuatValue conj(const QuatValue& q);

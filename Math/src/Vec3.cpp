@@ -47,6 +47,10 @@ Vec3Value orthogonalUnit(const Vec3Value& v) {
 
 Vec3Value sum(const Vec3Value& a, const Vec3Value& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
 
+Vec3Value difference(const Vec3Value& a, const Vec3Value& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+
+Vec3Value scaled(const Vec3Value& v, double s) { return {v.x * s, v.y * s, v.z * s}; }
+
 } // namespace Values
 
 using namespace Values;
@@ -89,19 +93,16 @@ std::shared_ptr<Vec3> operator+(const std::shared_ptr<Vec3>& a, const std::share
 }
 
 std::shared_ptr<Vec3> operator-(const std::shared_ptr<Vec3>& a, const std::shared_ptr<Vec3>& b) {
-    const Vec3& l = require(a, "Math::Vec3 operator-");
-    const Vec3& r = require(b, "Math::Vec3 operator-");
-    return Vec3::fromXYZ(l.x() - r.x(), l.y() - r.y(), l.z() - r.z());
+    return Values::make(Values::difference(Values::valueOf(require(a, "Math::Vec3 operator-")),
+                                           Values::valueOf(require(b, "Math::Vec3 operator-"))));
 }
 
 std::shared_ptr<Vec3> operator*(double s, const std::shared_ptr<Vec3>& a) {
-    const Vec3& v = require(a, "Math::Vec3 operator*");
-    return Vec3::fromXYZ(v.x() * s, v.y() * s, v.z() * s);
+    return Values::make(Values::scaled(Values::valueOf(require(a, "Math::Vec3 operator*")), s));
 }
 
 std::shared_ptr<Vec3> operator*(const std::shared_ptr<Vec3>& a, double s) {
-    const Vec3& v = require(a, "Math::Vec3 operator*");
-    return Vec3::fromXYZ(v.x() * s, v.y() * s, v.z() * s);
+    return Values::make(Values::scaled(Values::valueOf(require(a, "Math::Vec3 operator*")), s));
 }
 
 // The scalar product, not a componentwise one.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PlacementValue.h"
+
 #include <Math/MathForward.h>
 
 #include <memory>
@@ -14,6 +16,8 @@ public:
     // An empty position stands for (0, 0, 0), an empty rotation for the
     // identity; a given object is shared, not copied.
     AffineTransform(std::shared_ptr<Math::Vec3> position, std::shared_ptr<Math::Quat> rotation);
+    // New objects holding the value.
+    explicit AffineTransform(const PlacementValue& value);
     AffineTransform(const AffineTransform&) = default;
     AffineTransform(AffineTransform&&) = default;
     AffineTransform& operator=(const AffineTransform&) = default;
@@ -21,6 +25,8 @@ public:
 
     std::shared_ptr<Math::Vec3> getPosition() const { return m_position; }
     std::shared_ptr<Math::Quat> getRotation() const { return m_rotation; }
+
+    PlacementValue value() const;
 
     AffineTransform invert() const;
     // The inverse of the placement given by two non-empty objects.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Values.h"
+
 #include <Math/MathForward.h>
 
 #include <memory>
@@ -9,3 +11,5 @@
 // vector is shorter than the machine epsilon.
 double angleBetweenVectors(std::shared_ptr<Math::Vec3> vector1, std::shared_ptr<Math::Vec3> vector2,
                            std::shared_ptr<Math::Vec3> rotVector);
+double angleBetweenVectors(const Math::Values::Vec3Value& vector1, const Math::Values::Vec3Value& vector2,
+                           const Math::Values::Vec3Value& rotVector);

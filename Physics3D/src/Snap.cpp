@@ -3,6 +3,7 @@
 // exactly one free frame to move, forcing one free frame in place whenever a
 // pass applies none.
 #include "Snap.h"
+#include "SnapTrace.h"
 
 #include <Physics3D/Body.h>
 #include <Physics3D/Kinematics.h>
@@ -45,13 +46,6 @@ bool isComplete(const std::shared_ptr<Physics3D::MateConnector>& connector) {
     return connector && connector->main_axis() && connector->normal();
 }
 
-// A mate that can be applied, with its two connectors.
-struct ApplicableMate {
-    std::shared_ptr<SnapMate> snapMate;
-    std::shared_ptr<Physics3D::MateConnector> first;
-    std::shared_ptr<Physics3D::MateConnector> second;
-};
-
 } // namespace
 
 Snap::Snap() = default;
@@ -63,9 +57,21 @@ void Snap::addConstraint(const std::shared_ptr<SnapFrame>& frame, SnapConstraint
 void Snap::collectMatesAndFrames(Physics3D::System* system, std::vector<Tamble::Core::Object*>& kc) {
     if (!m_collected.insert(system).second)
         return;
-    auto mates = system->getValues<Physics3D::Mate>();
-    auto systems = system->getValues<Physics3D::System>();
-    auto bodies = system->getValues<Physics3D::Body>();
+    // The mates, subsystems and bodies among the system's object values, each
+    // in listing order, from one listing (as getValues gives each of them).
+    std::vector<Tamble::Core::ObjectPtr> objects;
+    system->extractObjectFieldsTo(objects);
+    std::vector<std::shared_ptr<Physics3D::Mate>> mates;
+    std::vector<Physics3D::System*> systems;
+    std::vector<Physics3D::Body*> bodies;
+    for (const Tamble::Core::ObjectPtr& object : objects) {
+        if (auto mate = dynamic_cast<Physics3D::Mate*>(object.get()))
+            mates.emplace_back(object, mate);
+        if (auto subsystem = dynamic_cast<Physics3D::System*>(object.get()))
+            systems.push_back(subsystem);
+        if (auto body = dynamic_cast<Physics3D::Body*>(object.get()))
+            bodies.push_back(body);
+    }
 
     // An object reached a second time keeps the entry it got first: the entry
     // would be made from the same objects.
@@ -74,11 +80,11 @@ void Snap::collectMatesAndFrames(Physics3D::System* system, std::vector<Tamble::
             m_mate_order.push_back(mate.get());
     }
     // Without a placement an object gets no frame: nothing could move it.
-    for (const auto& body : bodies) {
+    for (Physics3D::Body* body : bodies) {
         auto kinematics = body->kinematics();
         auto transform = kinematics ? kinematics->local_transform() : nullptr;
-        if (transform && m_frames.emplace(body.get(), std::make_shared<SnapFrame>(transform)).second)
-            m_frame_order.push_back(body.get());
+        if (transform && m_frames.emplace(body, std::make_shared<SnapFrame>(transform)).second)
+            m_frame_order.push_back(body);
     }
     auto transform = system->local_transform();
     // The top-level system never moves, so a missing placement of its own is
@@ -87,8 +93,8 @@ void Snap::collectMatesAndFrames(Physics3D::System* system, std::vector<Tamble::
         transform = std::make_shared<Physics3D::Transform>();
     if (transform && m_frames.emplace(system, std::make_shared<SnapFrame>(transform)).second)
         m_frame_order.push_back(system);
-    for (const auto& subsystem : systems)
-        collectMatesAndFrames(subsystem.get(), kc);
+    for (Physics3D::System* subsystem : systems)
+        collectMatesAndFrames(subsystem, kc);
     for (const auto& body : system->kinematically_controlled())
         kc.push_back(body.get());
 }
@@ -116,8 +122,13 @@ std::shared_ptr<SnapFrame> Snap::connectorFrame(const std::shared_ptr<Physics3D:
 
 void Snap::search(const std::shared_ptr<Physics3D::MateConnector>& connector, const std::shared_ptr<SnapMate>& mate,
                   std::vector<std::shared_ptr<SnapFrame>>& out) const {
-    for (std::shared_ptr<SnapFrame> f = connectorFrame(connector); f; f = f->getParent()) {
-        if (!f->getParent() || f == mate->common_ancestor)
+    searchFrom(connectorFrame(connector), *mate, out);
+}
+
+void Snap::searchFrom(std::shared_ptr<SnapFrame> frame, const SnapMate& mate,
+                      std::vector<std::shared_ptr<SnapFrame>>& out) const {
+    for (std::shared_ptr<SnapFrame> f = std::move(frame); f; f = f->getParent()) {
+        if (!f->getParent() || f == mate.common_ancestor)
             break;
         if (!isConstrained(f))
             out.push_back(f);
@@ -125,7 +136,13 @@ void Snap::search(const std::shared_ptr<Physics3D::MateConnector>& connector, co
 }
 
 void Snap::snap(Physics3D::System* target) {
-    SPDLOG_TRACE("Snapping {} {} {} {}", target->getName(), m_mates.size(), m_frames.size(), m_constraints.size());
+    // Only the full scan traces every mate's candidates in every pass.
+    snap(target, snapTraceEnabled() ? SnapScan::Full : SnapScan::Worklist);
+}
+
+void Snap::snap(Physics3D::System* target, SnapScan scan) {
+    SNAP_TRACE_IF_ENABLED("Snapping {} {} {} {}", target->getName(), m_mates.size(), m_frames.size(),
+                          m_constraints.size());
     m_root = target;
     std::vector<Tamble::Core::Object*> kc;
     collectMatesAndFrames(m_root, kc);
@@ -148,10 +165,12 @@ void Snap::snap(Physics3D::System* target) {
         sm->common_ancestor = findCommonAncestor(f0, f1);
         if (!sm->common_ancestor)
             continue;
-        SPDLOG_TRACE("Common ancestor of {} and {} is {}", ownerName(f0), ownerName(f1), ownerName(sm->common_ancestor));
-        applicable.push_back({sm, charges[0], charges[1]});
+        SNAP_TRACE_IF_ENABLED("Common ancestor of {} and {} is {}", ownerName(f0), ownerName(f1),
+                              ownerName(sm->common_ancestor));
+        sm->first_connector = charges[0].get();
+        applicable.push_back({sm, charges[0], charges[1], f0, f1});
     }
-    SPDLOG_TRACE("Collection counts: {}, {}, {}", m_mates.size(), m_frames.size(), m_constraints.size());
+    SNAP_TRACE_IF_ENABLED("Collection counts: {}, {}, {}", m_mates.size(), m_frames.size(), m_constraints.size());
 
     for (Tamble::Core::Object* object : kc) {
         auto found = m_frames.find(object);
@@ -166,7 +185,47 @@ void Snap::snap(Physics3D::System* target) {
     auto rootFrame = m_frames.find(m_root);
     m_root_frame = rootFrame == m_frames.end() ? nullptr : rootFrame->second;
 
-    std::vector<std::shared_ptr<SnapFrame>> c0, c1;
+    if (scan == SnapScan::Full)
+        runFullScan(applicable);
+    else
+        runWorklist(applicable);
+}
+
+SnapFrame* Snap::examine(const ApplicableMate& am, bool trace) {
+    const std::shared_ptr<SnapMate>& sm = am.snapMate;
+    m_c0.clear();
+    m_c1.clear();
+    searchFrom(am.firstFrame, *sm, m_c0);
+    searchFrom(am.secondFrame, *sm, m_c1);
+    if (trace)
+        SNAP_TRACE("Candidates for {}: {} {}", sm->mate->getName(), m_c0.size(), m_c1.size());
+    sm->force_candidate = nullptr;
+    SnapFrame* placed = nullptr;
+    if (m_c0.size() == 1 && m_c1.empty()) {
+        placed = m_c0[0].get();
+        constrain(m_c0[0], sm, am.first, am.second);
+        sm->is_used = true;
+    } else if (m_c0.empty() && m_c1.size() == 1) {
+        placed = m_c1[0].get();
+        constrain(m_c1[0], sm, am.second, am.first);
+        sm->is_used = true;
+    } else if (!m_c0.empty()) {
+        sm->force_candidate = m_c0[0];
+    } else if (!m_c1.empty()) {
+        sm->force_candidate = m_c1[0];
+    }
+    if (placed)
+        m_steps.push_back({sm.get(), placed});
+    return placed;
+}
+
+void Snap::force(const std::shared_ptr<SnapFrame>& frame) {
+    SNAP_TRACE("Forcing {}", ownerName(frame));
+    addConstraint(frame, SnapConstraintType::Forced);
+    m_steps.push_back({nullptr, frame.get()});
+}
+
+void Snap::runFullScan(const std::vector<ApplicableMate>& applicable) {
     bool forced;
     do {
         size_t before;
@@ -175,25 +234,8 @@ void Snap::snap(Physics3D::System* target) {
                 am.snapMate->force_candidate = nullptr;
             before = m_constraints.size();
             for (const ApplicableMate& am : applicable) {
-                const std::shared_ptr<SnapMate>& sm = am.snapMate;
-                if (sm->is_used)
-                    continue;
-                c0.clear();
-                c1.clear();
-                search(am.first, sm, c0);
-                search(am.second, sm, c1);
-                SPDLOG_TRACE("Candidates for {}: {} {}", sm->mate->getName(), c0.size(), c1.size());
-                if (c0.size() == 1 && c1.empty()) {
-                    constrain(c0[0], sm, am.first, am.second);
-                    sm->is_used = true;
-                } else if (c0.empty() && c1.size() == 1) {
-                    constrain(c1[0], sm, am.second, am.first);
-                    sm->is_used = true;
-                } else if (!c0.empty()) {
-                    sm->force_candidate = c0[0];
-                } else if (!c1.empty()) {
-                    sm->force_candidate = c1[0];
-                }
+                if (!am.snapMate->is_used)
+                    examine(am, true);
             }
         } while (m_constraints.size() != before);
 
@@ -203,10 +245,8 @@ void Snap::snap(Physics3D::System* target) {
             const std::shared_ptr<SnapMate>& sm = am.snapMate;
             if (sm->is_used || !sm->force_candidate)
                 continue;
-            if (!forced) {
-                SPDLOG_TRACE("Forcing {}", ownerName(sm->force_candidate));
-                addConstraint(sm->force_candidate, SnapConstraintType::Forced);
-            }
+            if (!forced)
+                force(sm->force_candidate);
             forced = true;
             sm->force_candidate = nullptr;
         }

@@ -9,20 +9,61 @@
 #include <Physics3D/Physics3DForward.h>
 #include <tamble/Object.h>
 
+#include <cstddef>
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
 
+// How the passes find the mates to look at. Both apply the same mates in
+// the same order, from the same sides, and force the same frames.
+enum class SnapScan {
+    // Every unapplied mate in every pass; the only one that can trace each
+    // mate's candidates, so it runs whenever trace lines are enabled.
+    Full,
+    // Only the mates whose candidates may have changed since they were last
+    // looked at: linear in the size of the system whatever the mates' order.
+    Worklist,
+};
+
+// What a run did, in order: a mate applied to place a frame, or a frame
+// forced where it stands (no mate).
+struct SnapStep {
+    const SnapMate* mate;
+    const SnapFrame* frame;
+};
+
 class Snap {
 public:
     Snap();
 
-    // The whole run over `target` and everything below it.
+    // The whole run over `target` and everything below it: the full scan when
+    // the default logger takes trace lines, the worklist otherwise.
     void snap(Physics3D::System* target);
+    void snap(Physics3D::System* target, SnapScan scan);
+
+    const std::vector<SnapStep>& steps() const { return m_steps; }
 
 private:
+    // A mate that can be applied, with its two connectors and their frames.
+    struct ApplicableMate {
+        std::shared_ptr<SnapMate> snapMate;
+        std::shared_ptr<Physics3D::MateConnector> first;
+        std::shared_ptr<Physics3D::MateConnector> second;
+        std::shared_ptr<SnapFrame> firstFrame;
+        std::shared_ptr<SnapFrame> secondFrame;
+    };
+
+    // Looks at one unapplied mate: applies it when it leaves exactly one free
+    // frame on one side and none on the other, else sets its force
+    // candidate. The frame it placed, or none.
+    SnapFrame* examine(const ApplicableMate& am, bool trace);
+    // Fixes the frame where it stands.
+    void force(const std::shared_ptr<SnapFrame>& frame);
+    void runFullScan(const std::vector<ApplicableMate>& applicable);
+    void runWorklist(const std::vector<ApplicableMate>& applicable);
+
     // Collects the mates and frames of `system` and its subsystems, and the
     // kinematically controlled bodies into `kc`.
     void collectMatesAndFrames(Physics3D::System* system, std::vector<Tamble::Core::Object*>& kc);
@@ -32,6 +73,9 @@ private:
     // the mate's common ancestor (never a frame without a parent), nearest first.
     void search(const std::shared_ptr<Physics3D::MateConnector>& connector, const std::shared_ptr<SnapMate>& mate,
                 std::vector<std::shared_ptr<SnapFrame>>& out) const;
+    // The same from the connector's frame.
+    void searchFrom(std::shared_ptr<SnapFrame> frame, const SnapMate& mate,
+                    std::vector<std::shared_ptr<SnapFrame>>& out) const;
     // Places `frame` so that connector_from (which it carries) meets
     // connector_to as the mate prescribes, and records it as fixed.
     void constrain(std::shared_ptr<SnapFrame> frame, std::shared_ptr<SnapMate> mate,
@@ -56,4 +100,7 @@ private:
     std::unordered_set<Physics3D::System*> m_collected;
     // The fixed frames; a frame is free while it has no record here.
     std::unordered_multimap<SnapFrame*, std::shared_ptr<SnapConstraint>> m_constraints;
+    std::vector<SnapStep> m_steps;
+    // Candidate lists of examine, kept to reuse their storage.
+    std::vector<std::shared_ptr<SnapFrame>> m_c0, m_c1;
 };

@@ -3,7 +3,9 @@
 // for prismatic and cylindrical mates), and the perpendicular normals turned
 // to the angle that hinge and cylindrical mates prescribe.
 #include "AngleBetweenVectors.h"
+#include "PlacementValue.h"
 #include "Snap.h"
+#include "SnapTrace.h"
 
 #include <Math/Quat.h>
 #include <Math/Vec3.h>
@@ -16,70 +18,85 @@
 
 #include <spdlog/spdlog.h>
 
+namespace Values = Math::Values;
+
 namespace {
 
 // The normal with its component along the (unit) main axis removed,
 // normalised; a normal parallel to the axis gives the zero vector.
-std::shared_ptr<Math::Vec3> perpendicularNormal(const std::shared_ptr<Math::Vec3>& normal,
-                                                const std::shared_ptr<Math::Vec3>& axis) {
-    return (normal - axis * normal->dot(axis))->normal();
+Values::Vec3Value perpendicularNormal(const Values::Vec3Value& normal, const Values::Vec3Value& axis) {
+    return Values::normal(Values::difference(normal, Values::scaled(axis, Values::dot(normal, axis))));
+}
+
+// A connector's position with the identity rotation: the connector in its
+// frame (an empty position is the origin).
+PlacementValue connectorPlacement(const Physics3D::MateConnector& connector) {
+    PlacementValue placement = identityPlacement();
+    if (const auto& position = connector.position())
+        placement.position = Values::valueOf(*position);
+    return placement;
 }
 
 } // namespace
 
+// On plain values throughout: the only objects made are the two of the
+// solution, which the model keeps.
 void Snap::constrain(std::shared_ptr<SnapFrame> frame, std::shared_ptr<SnapMate> mate,
                      const std::shared_ptr<Physics3D::MateConnector>& connector_from,
                      const std::shared_ptr<Physics3D::MateConnector>& connector_to) {
-    SPDLOG_TRACE("Constraining from {} to {} by {}", connector_from->getName(), connector_to->getName(),
+    SNAP_TRACE_IF_ENABLED("Constraining from {} to {} by {}", connector_from->getName(), connector_to->getName(),
                  frame->getTransform()->getName());
     std::shared_ptr<SnapFrame> from = connectorFrame(connector_from);
     std::shared_ptr<SnapFrame> to = connectorFrame(connector_to);
+    const SnapFrame* common = mate->common_ancestor.get();
 
     // Each connector in its own frame, with that frame's axes.
-    AffineTransform ft(connector_from->position(), Math::Quat::fromXYZW(0.0, 0.0, 0.0, 1.0));
-    AffineTransform tt(connector_to->position(), Math::Quat::fromXYZW(0.0, 0.0, 0.0, 1.0));
-    std::shared_ptr<Math::Quat> ftq = Math::Quat::fromTo(connector_from->main_axis(), connector_to->main_axis());
+    PlacementValue ft = connectorPlacement(*connector_from);
+    PlacementValue tt = connectorPlacement(*connector_to);
+    const Values::Vec3Value from_main_axis = Values::valueOf(*connector_from->main_axis());
+    const Values::Vec3Value to_main_axis = Values::valueOf(*connector_to->main_axis());
+    Values::QuatValue ftq = Values::fromTo(from_main_axis, to_main_axis);
 
     // Moved frame -> connector_from; connector_to -> common ancestor; common
     // ancestor -> the moved frame's parent.
-    AffineTransform from_reduced = ft.invert() * from->reduceInverseTo(frame);
-    AffineTransform to_reduced = to->reduceTo(mate->common_ancestor) * tt;
-    std::shared_ptr<SnapFrame> parent = frame->getParent();
-    AffineTransform self_reduced = parent ? parent->reduceInverseTo(mate->common_ancestor) : AffineTransform();
+    PlacementValue from_reduced = compose(invert(ft), from->reduceInverseToValue(frame.get()));
+    PlacementValue to_reduced = compose(to->reduceToValue(common), tt);
+    const SnapFrame* parent = frame->getParentFrame();
+    PlacementValue self_reduced = parent ? parent->reduceInverseToValue(common) : identityPlacement();
 
-    std::shared_ptr<Math::Vec3> from_main_axis_n = connector_from->main_axis()->normal();
-    std::shared_ptr<Math::Vec3> to_main_axis_n = connector_to->main_axis()->normal();
-    std::shared_ptr<Math::Vec3> from_normal_n = perpendicularNormal(connector_from->normal(), from_main_axis_n);
-    std::shared_ptr<Math::Vec3> to_normal_n = perpendicularNormal(connector_to->normal(), to_main_axis_n);
+    Values::Vec3Value from_main_axis_n = Values::normal(from_main_axis);
+    Values::Vec3Value to_main_axis_n = Values::normal(to_main_axis);
+    Values::Vec3Value from_normal_n = perpendicularNormal(Values::valueOf(*connector_from->normal()), from_main_axis_n);
+    Values::Vec3Value to_normal_n = perpendicularNormal(Values::valueOf(*connector_to->normal()), to_main_axis_n);
 
-    double rotation_around_main_axis = angleBetweenVectors(to_normal_n, ftq->rotate(from_normal_n), to_main_axis_n);
+    double rotation_around_main_axis =
+        angleBetweenVectors(to_normal_n, Values::rotate(ftq, from_normal_n), to_main_axis_n);
 
     // A mate's angle and offset are those of its second connector from its
     // first. The formulas below leave connector_from at them from
     // connector_to, so when the moved frame carries the first connector they
     // apply with the opposite sign.
-    const double sign = connector_from == mate->mate->charges().front() ? -1.0 : 1.0;
-    AffineTransform initial_constraint;
-    if (auto hinge = std::dynamic_pointer_cast<Physics3D::Hinge>(mate->mate)) {
-        initial_constraint =
-            AffineTransform(Math::Vec3::fromXYZ(0.0, 0.0, 0.0),
-                            Math::Quat::angleAxis(rotation_around_main_axis - sign * hinge->initial_angle(),
-                                                  from_main_axis_n));
+    const Physics3D::Mate& model = *mate->mate;
+    const double sign = connector_from.get() == mate->first_connector ? -1.0 : 1.0;
+    // The three kinds derive separately from Mate: at most one matches.
+    PlacementValue initial_constraint = identityPlacement();
+    if (auto hinge = dynamic_cast<const Physics3D::Hinge*>(&model)) {
+        initial_constraint = {{0.0, 0.0, 0.0},
+                              Values::angleAxis(rotation_around_main_axis - sign * hinge->initial_angle(),
+                                                from_main_axis_n)};
+    } else if (auto prismatic = dynamic_cast<const Physics3D::Prismatic*>(&model)) {
+        initial_constraint = {Values::scaled(from_main_axis_n, -(sign * prismatic->position())),
+                              Values::angleAxis(rotation_around_main_axis, from_main_axis_n)};
+    } else if (auto cylindrical = dynamic_cast<const Physics3D::Cylindrical*>(&model)) {
+        initial_constraint = {Values::scaled(from_main_axis_n, -(sign * cylindrical->position())),
+                              Values::angleAxis(rotation_around_main_axis - sign * cylindrical->initial_angle(),
+                                                from_main_axis_n)};
     }
-    if (auto prismatic = std::dynamic_pointer_cast<Physics3D::Prismatic>(mate->mate)) {
-        initial_constraint = AffineTransform((-(sign * prismatic->position())) * from_main_axis_n,
-                                             Math::Quat::angleAxis(rotation_around_main_axis, from_main_axis_n));
-    }
-    if (auto cylindrical = std::dynamic_pointer_cast<Physics3D::Cylindrical>(mate->mate)) {
-        initial_constraint =
-            AffineTransform((-(sign * cylindrical->position())) * from_main_axis_n,
-                            Math::Quat::angleAxis(rotation_around_main_axis - sign * cylindrical->initial_angle(),
-                                                  from_main_axis_n));
-    }
-    AffineTransform main_axis_transform(Math::Vec3::fromXYZ(0.0, 0.0, 0.0), ftq);
+    PlacementValue main_axis_transform{{0.0, 0.0, 0.0}, ftq};
 
-    AffineTransform solution =
-        (((self_reduced * to_reduced) * main_axis_transform) * initial_constraint.invert()) * from_reduced;
-    frame->updateTransform(solution);
+    PlacementValue solution = compose(
+        compose(compose(compose(self_reduced, to_reduced), main_axis_transform), invert(initial_constraint)),
+        from_reduced);
+    frame->updateTransform(AffineTransform(solution));
     addConstraint(frame, SnapConstraintType::Mate);
 }

@@ -1,6 +1,7 @@
 // Frames of the snap assembly: the default test of a placement, depths,
 // reductions to an ancestor and the write-back into the model.
 #include "SnapFrame.h"
+#include "SnapTrace.h"
 
 #include <Math/Quat.h>
 #include <Math/Vec3.h>
@@ -23,15 +24,6 @@ bool isDefaultPlacement(const Physics3D::Transform& transform) {
     bool defaultPosition = !p || (p->x() == 0.0 && p->y() == 0.0 && p->z() == 0.0);
     bool defaultRotation = !r || (r->x() == 0.0 && r->y() == 0.0 && r->z() == 0.0 && r->w() == 1.0);
     return defaultPosition && defaultRotation;
-}
-
-// The frames from `frame`'s parent up to, not including, `not_including`
-// (or up to the top of the tree): F1, F2, ..., Fk.
-std::vector<const SnapFrame*> pathTo(const SnapFrame& frame, const std::shared_ptr<SnapFrame>& not_including) {
-    std::vector<const SnapFrame*> path;
-    for (std::shared_ptr<SnapFrame> f = frame.getParent(); f && f != not_including; f = f->getParent())
-        path.push_back(f.get());
-    return path;
 }
 
 } // namespace
@@ -58,26 +50,45 @@ void SnapFrame::calculateDepth() {
     }
 }
 
-AffineTransform SnapFrame::ownPlacement() const {
-    return AffineTransform(m_transform->position(), m_transform->rotation());
+// An empty component stands for zero translation or the identity rotation.
+PlacementValue SnapFrame::ownPlacement() const {
+    PlacementValue own = identityPlacement();
+    if (const auto& position = m_transform->position())
+        own.position = Math::Values::valueOf(*position);
+    if (const auto& rotation = m_transform->rotation())
+        own.rotation = Math::Values::valueOf(*rotation);
+    return own;
 }
 
 AffineTransform SnapFrame::reduceTo(const std::shared_ptr<SnapFrame>& not_including) const {
-    if (not_including.get() == this)
-        return AffineTransform();
-    // Tree order: each parent's placement is applied after its child's.
-    AffineTransform reduced = ownPlacement();
-    for (const SnapFrame* f : pathTo(*this, not_including))
-        reduced = f->ownPlacement() * reduced;
-    return reduced;
+    // With an empty path, the placement is the Transform's own objects.
+    if (not_including.get() != this && (!m_parent || m_parent == not_including))
+        return AffineTransform(m_transform->position(), m_transform->rotation());
+    return AffineTransform(reduceToValue(not_including.get()));
 }
 
 AffineTransform SnapFrame::reduceInverseTo(const std::shared_ptr<SnapFrame>& not_including) const {
-    if (not_including.get() == this)
-        return AffineTransform();
-    AffineTransform reduced = ownPlacement().invert();
-    for (const SnapFrame* f : pathTo(*this, not_including))
-        reduced = reduced * f->ownPlacement().invert();
+    return AffineTransform(reduceInverseToValue(not_including.get()));
+}
+
+// The path runs from the parent F1 up to, not including, `not_including` (or
+// up to the top of the tree): F1, F2, ..., Fk.
+PlacementValue SnapFrame::reduceToValue(const SnapFrame* not_including) const {
+    if (not_including == this)
+        return identityPlacement();
+    // Tree order: each parent's placement is applied after its child's.
+    PlacementValue reduced = ownPlacement();
+    for (const SnapFrame* f = m_parent.get(); f && f != not_including; f = f->m_parent.get())
+        reduced = compose(f->ownPlacement(), reduced);
+    return reduced;
+}
+
+PlacementValue SnapFrame::reduceInverseToValue(const SnapFrame* not_including) const {
+    if (not_including == this)
+        return identityPlacement();
+    PlacementValue reduced = invert(ownPlacement());
+    for (const SnapFrame* f = m_parent.get(); f && f != not_including; f = f->m_parent.get())
+        reduced = compose(reduced, invert(f->ownPlacement()));
     return reduced;
 }
 
@@ -86,6 +97,8 @@ void SnapFrame::updateTransform(AffineTransform transform) {
     std::shared_ptr<Math::Quat> rotation = transform.getRotation();
     m_transform->setDynamic("position", Tamble::Core::Any::fromObject(position));
     m_transform->setDynamic("rotation", Tamble::Core::Any::fromObject(rotation));
+    if (!snapTraceEnabled())
+        return;
     Tamble::Core::ObjectPtr owner = m_transform->getOwner();
     SPDLOG_TRACE("Updating transform of {}: {} {} {} {} {} {} {}", owner ? owner->getName() : std::string(),
                  position->x(), position->y(), position->z(), rotation->x(), rotation->y(), rotation->z(),

@@ -15,6 +15,7 @@ public:
     explicit SnapFrame(std::shared_ptr<Physics3D::Transform> transform);
 
     std::shared_ptr<SnapFrame> getParent() const { return m_parent; }
+    const SnapFrame* getParentFrame() const { return m_parent.get(); }
     void setParent(std::shared_ptr<SnapFrame> parent);
     std::shared_ptr<Physics3D::Transform> getTransform() const { return m_transform; }
     // Whether the placement was still at its default when the run began.
@@ -34,6 +35,9 @@ public:
     AffineTransform reduceTo(const std::shared_ptr<SnapFrame>& not_including) const;
     // The exact inverse of reduceTo.
     AffineTransform reduceInverseTo(const std::shared_ptr<SnapFrame>& not_including) const;
+    // The same two on plain values.
+    PlacementValue reduceToValue(const SnapFrame* not_including) const;
+    PlacementValue reduceInverseToValue(const SnapFrame* not_including) const;
 
     // Writes the placement into the model Transform (new position and
     // rotation objects) and traces it.
@@ -41,7 +45,7 @@ public:
 
 private:
     // The frame's own placement in its parent, read from the Transform now.
-    AffineTransform ownPlacement() const;
+    PlacementValue ownPlacement() const;
 
     std::shared_ptr<SnapFrame> m_parent;
     std::shared_ptr<Physics3D::Transform> m_transform;
@@ -62,6 +66,8 @@ public:
     // Nearest frame above both connectors' frames.
     std::shared_ptr<SnapFrame> common_ancestor;
     std::shared_ptr<Physics3D::Mate> mate;
+    // The first entry of the mate's charges, once the mate is found applicable.
+    const Physics3D::MateConnector* first_connector = nullptr;
 };
 
 enum class SnapConstraintType : int {

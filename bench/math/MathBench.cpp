@@ -4,7 +4,15 @@
 // Every object result is a new shared object: its allocations are the shared
 // block, the type list's buffer and the "Tamble::Core::Object" type name
 // (longer than the small-string buffer), 3 in all. The plain versions
-// allocate nothing.
+// allocate nothing. The floor of an object result is those three
+// allocations of the same sizes and their release, nothing else
+// (Floor_<Class>); after the runs, each object operation's time against the
+// floor of its result's class.
+//
+// A layout whose type list is one immutable list per class, shared by its
+// objects (getTypeList returning a reference to it), would keep every
+// observable behaviour and need only the shared block: OneBlock_<Class>
+// measures that floor.
 #include <Math/Matrix4x4.h>
 #include <Math/Quat.h>
 #include <Math/Vec3.h>
@@ -14,8 +22,12 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <new>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -75,6 +87,45 @@ struct Plain {
     V::Matrix4x4Value n = V::placement(vb, q);
 };
 
+// The three allocations of a new object of class T: the shared block (the
+// object and the counts beside it), the type list's buffer of two names and
+// the 20 characters of "Tamble::Core::Object" with their terminator;
+// released in the order an object's release takes.
+template <class T>
+void floor(benchmark::State& s) {
+    measure(s, [] {
+        void* block = ::operator new(sizeof(T) + 2 * sizeof(void*));
+        void* list = ::operator new(2 * sizeof(std::string));
+        void* name = ::operator new(21);
+        benchmark::DoNotOptimize(block);
+        benchmark::DoNotOptimize(list);
+        benchmark::DoNotOptimize(name);
+        ::operator delete(name);
+        ::operator delete(list);
+        ::operator delete(block);
+        return 0;
+    });
+}
+
+// The shared block alone.
+template <class T>
+void oneBlock(benchmark::State& s) {
+    measure(s, [] {
+        void* block = ::operator new(sizeof(T) + 2 * sizeof(void*));
+        benchmark::DoNotOptimize(block);
+        ::operator delete(block);
+        return 0;
+    });
+}
+
+void OneBlock_Vec3(benchmark::State& s) { oneBlock<Math::Vec3>(s); }
+void OneBlock_Quat(benchmark::State& s) { oneBlock<Math::Quat>(s); }
+void OneBlock_Matrix4x4(benchmark::State& s) { oneBlock<Math::Matrix4x4>(s); }
+
+void Floor_Vec3(benchmark::State& s) { floor<Math::Vec3>(s); }
+void Floor_Quat(benchmark::State& s) { floor<Math::Quat>(s); }
+void Floor_Matrix4x4(benchmark::State& s) { floor<Math::Matrix4x4>(s); }
+
 void Vec3Add_Object(benchmark::State& s) { Objects o; measure(s, [&] { return o.a + o.b; }); }
 void Vec3Add_Plain(benchmark::State& s) { Plain v; measure(s, [&] { return V::sum(v.a, v.b); }); }
 void Vec3Cross_Object(benchmark::State& s) { Objects o; measure(s, [&] { return o.a->cross(o.b); }); }
@@ -98,6 +149,12 @@ void Matrix4x4GetRotate_Plain(benchmark::State& s) { Plain v; measure(s, [&] { r
 
 } // namespace
 
+BENCHMARK(Floor_Vec3);
+BENCHMARK(Floor_Quat);
+BENCHMARK(Floor_Matrix4x4);
+BENCHMARK(OneBlock_Vec3);
+BENCHMARK(OneBlock_Quat);
+BENCHMARK(OneBlock_Matrix4x4);
 BENCHMARK(Vec3Add_Object);
 BENCHMARK(Vec3Add_Plain);
 BENCHMARK(Vec3Cross_Object);
@@ -117,4 +174,57 @@ BENCHMARK(Matrix4x4Inverse_Plain);
 BENCHMARK(Matrix4x4GetRotate_Object);
 BENCHMARK(Matrix4x4GetRotate_Plain);
 
-BENCHMARK_MAIN();
+namespace {
+
+// The console report, keeping each case's time for the ratios.
+class FloorReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration)
+                times[run.benchmark_name()] = run.GetAdjustedCPUTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    // Each object operation against the floor of the class it makes.
+    void printRatios() const {
+        static const char* const results[][2] = {
+            {"Vec3Add", "Vec3"},         {"Vec3Cross", "Vec3"},         {"Vec3Normal", "Vec3"},
+            {"QuatMultiply", "Quat"},    {"QuatRotate", "Vec3"},        {"QuatFromTo", "Quat"},
+            {"Matrix4x4Multiply", "Matrix4x4"}, {"Matrix4x4Inverse", "Matrix4x4"},
+            {"Matrix4x4GetRotate", "Quat"},
+        };
+        std::printf("\nOne shared block / floor:");
+        for (const char* c : {"Vec3", "Quat", "Matrix4x4"}) {
+            auto one = times.find(std::string("OneBlock_") + c);
+            auto floor = times.find(std::string("Floor_") + c);
+            if (one != times.end() && floor != times.end())
+                std::printf(" %s %.2f", c, one->second / floor->second);
+        }
+        std::printf("\nObject operation / floor of its result (plain operation / floor):\n");
+        for (const auto& r : results) {
+            auto object = times.find(std::string(r[0]) + "_Object");
+            auto plain = times.find(std::string(r[0]) + "_Plain");
+            auto floor = times.find(std::string("Floor_") + r[1]);
+            if (object == times.end() || plain == times.end() || floor == times.end())
+                continue;
+            std::printf("  %-20s %.2f (%.2f)\n", r[0], object->second / floor->second,
+                        plain->second / floor->second);
+        }
+    }
+
+    std::map<std::string, double> times;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    FloorReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatios();
+    benchmark::Shutdown();
+    return 0;
+}

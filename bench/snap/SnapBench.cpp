@@ -1,7 +1,12 @@
-// The snap assembly of a chain of N default bodies joined by hinges, the
-// mates declared along the chain, reported per body. The model is evaluated
-// once per N; each iteration puts the bodies back at their default placement
-// (untimed) and runs the solver over the whole system.
+// The snap assembly of a chain of N bodies joined by hinges, its first body
+// placed (the fixed end), the others at their default, reported per body.
+// The mates are declared along the chain (each hinge can place its body as
+// soon as the one before is placed: one pass places all) or against it (the
+// last hinge first: a pass places one body). The model is evaluated once per
+// case; each iteration puts the bodies back at their placement after
+// evaluation (untimed) and runs the solver over the whole system. After the
+// runs, the ratios of the per-body times: 3,000 against 300 bodies in each
+// order (1 for linear time), and against-chain against along-chain.
 #include "Snap.h"
 
 #include "support/PhysicsModels.h"
@@ -21,6 +26,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -38,8 +45,9 @@ struct Placement {
 };
 
 // Chain: links l0 ... l(N-1), each with a near and a far connector, and the
-// hinges h0 ... h(N-2), hinge i joining l(i).far to l(i+1).near.
-std::shared_ptr<Physics3D::System> evaluateChain(int n) {
+// hinges h0 ... h(N-2), hinge i joining l(i).far to l(i+1).near, declared in
+// that order or the reverse one. l0 stands off its default placement.
+std::shared_ptr<Physics3D::System> evaluateChain(int n, bool againstChain) {
     TambleTest::TreeBuilder t;
     TambleTest::PhysicsModels lib(t);
     Tamble::DocPtr doc = t.document();
@@ -54,7 +62,9 @@ std::shared_ptr<Physics3D::System> evaluateChain(int n) {
     Tamble::ModelDeclPtr chain = t.model(doc, "Chain", lib.system);
     for (int i = 0; i < n; ++i)
         t.field(chain, "l" + std::to_string(i), link);
-    for (int i = 0; i + 1 < n; ++i) {
+    t.assign(chain, "l0.kinematics.local_transform.position", lib.vector(0, 0, 0.5));
+    for (int k = 0; k + 1 < n; ++k) {
+        const int i = againstChain ? n - 2 - k : k;
         std::string hinge = "h" + std::to_string(i);
         t.field(chain, hinge, lib.hinge);
         t.assign(chain, hinge + ".charges",
@@ -77,7 +87,7 @@ std::shared_ptr<Physics3D::System> evaluateChain(int n) {
 
 void BM_SnapChain(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    std::shared_ptr<Physics3D::System> root = evaluateChain(n);
+    std::shared_ptr<Physics3D::System> root = evaluateChain(n, state.range(1) != 0);
     std::vector<Placement> placements;
     for (const auto& body : root->getValues<Physics3D::Body>()) {
         auto transform = body->kinematics()->local_transform();
@@ -94,14 +104,51 @@ void BM_SnapChain(benchmark::State& state) {
         Snap snap;
         snap.snap(root.get());
     }
-    state.SetComplexityN(n);
     // Seconds per body: the rate of bodies per second, inverted.
     state.counters["per_body"] =
         benchmark::Counter(n, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+// The console report, keeping each case's time per body for the ratios.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            auto found = run.counters.find("per_body");
+            if (found != run.counters.end() && run.run_type == Run::RT_Iteration)
+                perBody[run.benchmark_name()] = found->second.value;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    void printRatios() const {
+        auto at = [&](int n, int order) {
+            auto found = perBody.find("BM_SnapChain/n:" + std::to_string(n) + "/against:" + std::to_string(order));
+            return found == perBody.end() ? 0.0 : found->second;
+        };
+        std::printf("\nPer body, 3000 / 300 bodies: along %.2f, against %.2f\n", at(3000, 0) / at(300, 0),
+                    at(3000, 1) / at(300, 1));
+        std::printf("Per body, against / along:   300 bodies %.2f, 3000 bodies %.2f\n", at(300, 1) / at(300, 0),
+                    at(3000, 1) / at(3000, 0));
+    }
+
+    std::map<std::string, double> perBody;
+};
+
 } // namespace
 
-BENCHMARK(BM_SnapChain)->Arg(100)->Arg(1000)->Complexity(benchmark::oN)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SnapChain)
+    ->ArgNames({"n", "against"})
+    ->ArgsProduct({{300, 3000}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatios();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -334,6 +334,78 @@ TEST_F(ModelEval, RegistryAndTreeChangesBetweenEvaluationsAreSeen) {
     EXPECT_EQ(reporter->getErrorCount(), 4u);
 }
 
+TEST_F(ModelEval, FactoryThatMakesNothingSkipsWhatNeedsItsInstance) {
+    // Cog extends Gear; const Settings extends Cog. The factory that makes
+    // them returns an empty pointer, registered under Cog's own key or under
+    // its base's.
+    struct Variant {
+        std::string key;
+    };
+    for (const Variant& variant : {Variant{"Plant::Cog"}, Variant{"Plant::Gear"}}) {
+        SCOPED_TRACE(variant.key);
+        auto registry = std::make_shared<Core::EvaluatorContext>();
+        registry->registerFactory(variant.key.c_str(), [] { return ObjectPtr(); });
+        Core::Evaluator evaluating(registry, reporter);
+        DocPtr plant = t.document("Plant", "plant.tam");
+        ModelDeclPtr gear = t.model(plant, "Gear");
+        ModelDeclPtr cog = t.model(plant, "Cog", gear);
+        ModelDeclPtr settings = t.constModel(plant, "Settings", cog);
+        VarDeclPtr teeth = t.field(gear, "teeth", t.realType());
+        VarDeclPtr k = t.field(settings, "k", t.realType());
+        ModelDeclPtr robot = t.model(plant, "Robot");
+        t.field(robot, "speed", t.realType());
+        t.field(robot, "gear", cog);
+        t.field(robot, "spare", cog);
+        t.field(robot, "settings", settings);
+        t.field(robot, "scale", t.realType());
+        t.field(robot, "after", t.realType());
+        t.setSort(robot, {
+                             t.sorted(robot, "speed", t.realLit("1.5")),
+                             t.sorted(robot, "gear.teeth", t.realLit("12")),  // path through a Cog
+                             t.sorted(robot, "spare", nullptr),               // a fresh Cog
+                             t.sorted(robot, "settings", t.ref(settings)),    // the constant's instance
+                             t.sorted(robot, "scale", t.member(t.ref(settings), k)),
+                             SortedAssignment::create({}, {settings, k}, 0, 0, 0, true, t.realLit("3"), k),
+                             t.sorted(robot, "after", t.realLit("2"), nullptr, "gear"), // "this" is a Cog
+                             t.sorted(robot, "after", t.realLit("2.5")),
+                         });
+
+        LogCapture log;
+        ObjectPtr root = keep(evaluating.evalModel(robot));
+        ASSERT_TRUE(root);
+        EXPECT_EQ(root->getDynamic("speed"), Any(1.5));
+        EXPECT_EQ(root->getDynamic("after"), Any(2.5));
+        for (const char* unset : {"gear", "spare", "settings", "scale"})
+            EXPECT_TRUE(root->getDynamic(unset).isUndefined()) << unset;
+        EXPECT_EQ(reporter->getErrorCount(), 0u);
+
+        std::vector<std::string> errors, skipped;
+        for (const auto& line : log.at(spdlog::level::err)) {
+            errors.push_back(line.text);
+            EXPECT_EQ(line.function, "createInstance");
+        }
+        for (const auto& line : log.at(spdlog::level::debug))
+            skipped.push_back(line.text);
+        std::string cogLine = "Factory " + variant.key + " returned no instance for model Plant::Cog";
+        std::string settingsLine = "Factory " + variant.key + " returned no instance for model Plant::Settings";
+        EXPECT_EQ(errors, (std::vector<std::string>{cogLine, cogLine, settingsLine, settingsLine, settingsLine,
+                                                    cogLine}));
+        EXPECT_EQ(skipped, (std::vector<std::string>{"Failed to evaluate value of assignment to Robot.gear.teeth",
+                                                     "Failed to evaluate value of assignment to Robot.spare",
+                                                     "Failed to evaluate value of assignment to Robot.settings",
+                                                     "Failed to evaluate value of assignment to Robot.scale",
+                                                     "Failed to evaluate value of assignment to Settings.k",
+                                                     "Failed to evaluate value of assignment to Robot.after"}));
+
+        // The root itself: nothing to evaluate into.
+        log.clear();
+        t.setSort(cog, {t.sorted(cog, "teeth", t.realLit("1"))});
+        EXPECT_FALSE(evaluating.evalModel(cog));
+        ASSERT_EQ(log.at(spdlog::level::err).size(), 1u);
+        EXPECT_EQ(log.at(spdlog::level::err)[0].text, cogLine);
+    }
+}
+
 // ---- the Probe bundle ----
 
 class ProbeModelEval : public ModelEval {

@@ -2,6 +2,8 @@ tamble_test_suite(tamble_nodes_tests
   nodes/NodeTest.cpp
   nodes/DeclarationTest.cpp
   nodes/MemberTest.cpp
+  nodes/MemberLookupTest.cpp
+  nodes/DeepTreeTest.cpp
   nodes/ExpressionTest.cpp
   nodes/SortedAssignmentTest.cpp
   nodes/TreeBuilderTest.cpp)

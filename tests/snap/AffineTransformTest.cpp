@@ -79,3 +79,23 @@ TEST(AffineTransform, StaticInverseMatchesInvertAndRejectsEmptyObjects) {
         {[] { AffineTransform::inverse(vec(0, 0, 0), nullptr); }, "AffineTransform::inverse: empty operand"},
     });
 }
+
+// The placements are computed on plain values; the Math objects' own
+// operations give the same bits: the product through the matrix product
+// with b's matrix on the left, the inverse through the matrix inverse.
+TEST(AffineTransform, ProductAndInverseGiveTheBitsOfTheMathObjects) {
+    RandomPlacements random;
+    for (int i = 0; i < Rounds; ++i) {
+        AffineTransform a = random.placement(), b = random.placement();
+        auto ma = Math::Matrix4x4::fromVec3Quat(a.getPosition(), a.getRotation());
+        auto mb = Math::Matrix4x4::fromVec3Quat(b.getPosition(), b.getRotation());
+        AffineTransform ab = a * b;
+        ASSERT_TRUE(exactly(components(ab.getPosition()), components((mb * ma)->getTranslate()))) << "round " << i;
+        ASSERT_TRUE(exactly(components(ab.getRotation()), components((mb * ma)->getRotate()))) << "round " << i;
+        AffineTransform inverse = a.invert();
+        ASSERT_TRUE(exactly(components(inverse.getPosition()), components(ma->inverse()->getTranslate())))
+            << "round " << i;
+        ASSERT_TRUE(exactly(components(inverse.getRotation()), components(ma->inverse()->getRotate())))
+            << "round " << i;
+    }
+}

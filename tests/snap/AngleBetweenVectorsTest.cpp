@@ -2,6 +2,10 @@
 
 #include "AngleBetweenVectors.h"
 
+#include <cmath>
+#include <cstring>
+#include <random>
+
 using namespace SnapTest;
 
 TEST(AngleBetweenVectors, SignedAboutTheRotationVector) {
@@ -46,5 +50,24 @@ TEST(AngleBetweenVectors, TurningByTheAngleCarriesTheFirstOntoTheSecond) {
         double angle = angleBetweenVectors(u, v, axis);
         ASSERT_LE(std::fabs(angle), Pi);
         ASSERT_TRUE(near(components(Math::Quat::angleAxis(angle, axis)->rotate(u)), components(v), 1e-9)) << i;
+    }
+}
+
+// The angle on plain values and on Math objects, to the bit, for random
+// vectors: the object form is the other's reading of its arguments.
+TEST(AngleBetweenVectors, PlainValuesGiveTheBitsOfTheObjectForm) {
+    std::mt19937_64 engine(7);
+    std::uniform_real_distribution<double> component(-3.0, 3.0);
+    auto next = [&] { return Math::Values::Vec3Value{component(engine), component(engine), component(engine)}; };
+    for (int i = 0; i < 1000; ++i) {
+        auto v1 = next(), v2 = next(), axis = next();
+        double plain = angleBetweenVectors(v1, v2, axis);
+        double objects = angleBetweenVectors(Math::Values::make(v1), Math::Values::make(v2), Math::Values::make(axis));
+        // The same formula written out on the objects' operations.
+        auto u1 = Math::Values::make(v1)->normal(), u2 = Math::Values::make(v2)->normal();
+        double a = std::acos(std::fmin(1.0, std::fmax(-1.0, u1->dot(u2))));
+        double formula = u1->cross(u2)->dot(Math::Values::make(axis)) < 0.0 ? -a : a;
+        ASSERT_EQ(std::memcmp(&plain, &objects, sizeof plain), 0) << "round " << i;
+        ASSERT_EQ(std::memcmp(&plain, &formula, sizeof plain), 0) << "round " << i;
     }
 }

@@ -3,6 +3,7 @@ tamble_test_suite(tamble_snap_tests
   snap/AngleBetweenVectorsTest.cpp
   snap/SnapFrameTest.cpp
   snap/SnapSolverTest.cpp
+  snap/SnapWorklistTest.cpp
   snap/SnapNoOpTest.cpp)
 target_link_libraries(tamble_snap_tests PRIVATE tamble_treebuilder)
 # The solver's own vocabulary lives beside it in the bundle's sources.

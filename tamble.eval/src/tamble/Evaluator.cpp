@@ -9,33 +9,26 @@
 
 #include <spdlog/spdlog.h>
 
-#include <algorithm>
 #include <utility>
 
 namespace Tamble::Core {
 
 namespace {
 
+// Logged for an assignment that is skipped: its value was not computed, or
+// an instance on its path was not made.
+constexpr char kSkipped[] = "Failed to evaluate value of assignment to {}";
+
 // The declared model of the nearest field of that name along the object's
 // model and its bases; empty when that field is not of a model type or no
 // model declares it. Assignments among the members do not count.
 ModelDeclPtr findTypeOfMember(const ObjectPtr& object, const std::string& name) {
-    std::vector<const ModelDeclaration*> seen; // a base that comes round again ends the search
-    for (ModelDeclPtr level = object->getType(); level; level = level->getExtends()) {
-        if (std::find(seen.begin(), seen.end(), level.get()) != seen.end())
-            return nullptr;
-        seen.push_back(level.get());
-        for (const NodePtr& member : level->getMembers()) {
-            if (!member || !member->isVarDeclaration())
-                continue;
-            VarDeclPtr field = member->asVarDeclaration();
-            if (field->getName() != name)
-                continue;
-            TypePtr type = field->getType();
-            return type ? type->asModelDeclaration() : nullptr;
-        }
-    }
-    return nullptr;
+    ModelDeclPtr model = object->getType();
+    NodePtr field = model ? model->findFirstMemberOfType(name, NodeType::VarDeclaration) : nullptr;
+    if (!field)
+        return nullptr;
+    TypePtr type = static_cast<const VarDeclaration&>(*field).getType();
+    return type ? type->asModelDeclaration() : nullptr;
 }
 
 // Whether `object` is `target` or one of its owners: such an object must not
@@ -84,6 +77,9 @@ ObjectPtr Evaluator::evalModel(const ModelDeclPtr& model_decl) {
     AtScopeExit forget([this] { m_expr_evaluator->keepLookups(false); });
 
     ObjectPtr root = m_expr_evaluator->createInstance(model_decl, nullptr);
+    // A factory that made nothing was logged; there is no tree to build.
+    if (!root)
+        return nullptr;
     root->setName(model_decl->getName());
 
     // The model whose document is current: the document changes only with
@@ -98,8 +94,12 @@ ObjectPtr Evaluator::evalModel(const ModelDeclPtr& model_decl) {
             m_expr_evaluator->setThis(root);
         } else {
             ObjectPtr self = getOrCreateTargetInstance(root, thisPath, 0);
-            if (!self)
-                return nullptr;
+            if (!self) {
+                if (!std::exchange(m_instance_not_made, false))
+                    return nullptr;
+                SPDLOG_DEBUG(kSkipped, assignment->targetPathAsString());
+                continue;
+            }
             m_expr_evaluator->setThis(self);
         }
         ModelDeclPtr source = SortedAssignment::owningModelOf(assignment->getSource());
@@ -110,8 +110,12 @@ ObjectPtr Evaluator::evalModel(const ModelDeclPtr& model_decl) {
 
         const std::vector<NodePtr>& targetPath = assignment->getTargetPath();
         ObjectPtr target = getOrCreateTargetInstance(root, targetPath, 1);
-        if (!target)
-            return nullptr;
+        if (!target) {
+            if (!std::exchange(m_instance_not_made, false))
+                return nullptr;
+            SPDLOG_DEBUG(kSkipped, assignment->targetPathAsString());
+            continue;
+        }
         const NodePtr& field = targetPath.back();
 
         Any value = valueOf(*assignment, field, target);
@@ -122,7 +126,7 @@ ObjectPtr Evaluator::evalModel(const ModelDeclPtr& model_decl) {
         if (value.isUndefined()) {
             // The path is joined only for a line that is written.
             if (spdlog::should_log(spdlog::level::debug))
-                SPDLOG_DEBUG("Failed to evaluate value of assignment to {}", assignment->targetPathAsString());
+                SPDLOG_DEBUG(kSkipped, assignment->targetPathAsString());
             continue;
         }
         target->setDynamic(name, std::move(value));
@@ -150,6 +154,11 @@ void Evaluator::adopt(const ObjectPtr& value, const ObjectPtr& target, const std
         value->m_owner = target;
 }
 
+ObjectPtr Evaluator::instanceNotMade() {
+    m_instance_not_made = true;
+    return nullptr;
+}
+
 ObjectPtr Evaluator::getOrCreateTargetInstance(const ObjectPtr& object, const std::vector<NodePtr>& target,
                                                size_t offset) {
     if (target.empty())
@@ -162,6 +171,8 @@ ObjectPtr Evaluator::getOrCreateTargetInstance(const ObjectPtr& object, const st
     ObjectPtr current = startsAtConstant
         ? m_expr_evaluator->createInstance(std::static_pointer_cast<ModelDeclaration>(start), nullptr)
         : object;
+    if (!current)
+        return instanceNotMade();
 
     size_t end = target.size() > offset ? target.size() - offset : 0;
     for (size_t i = 1; i < end; ++i) {
@@ -178,6 +189,8 @@ ObjectPtr Evaluator::getOrCreateTargetInstance(const ObjectPtr& object, const st
             return nullptr;
         }
         ObjectPtr child = m_expr_evaluator->createInstance(model, current);
+        if (!child)
+            return instanceNotMade();
         if (!model->isConst()) {
             // Named by the walk's dotted path, built only when something is made.
             ModelDeclPtr startModel =

@@ -30,6 +30,11 @@ public:
     CallPtr asCall() override;
     void accept(NodeVisitor& visitor) override;
 
+    ~Call() override;
+
+protected:
+    void moveHeldNodesTo(std::vector<NodePtr>& held) override;
+
 private:
     Call();
 

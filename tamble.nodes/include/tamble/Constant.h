@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace Tamble {
 
@@ -48,6 +49,11 @@ public:
 
     ConstantPtr asConstant() override;
     void accept(NodeVisitor& visitor) override;
+
+    ~Constant() override;
+
+protected:
+    void moveHeldNodesTo(std::vector<NodePtr>& held) override;
 
 private:
     Constant();

@@ -4,6 +4,7 @@
 #include <tamble/Token.h>
 #include <tamble/Type.h>
 
+#include <atomic>
 #include <cstddef>
 #include <map>
 #include <memory>
@@ -12,6 +13,8 @@
 #include <vector>
 
 namespace Tamble {
+
+class MemberIndex;
 
 // A model: its qualifier, name, base model, annotations, members and the
 // order in which its assignments are evaluated. Lookups that walk the base
@@ -73,8 +76,22 @@ public:
     TypePtr asType() override;
     void accept(NodeVisitor& visitor) override;
 
+    ~ModelDeclaration() override;
+
+protected:
+    void moveHeldNodesTo(std::vector<NodePtr>& held) override;
+
 private:
+    // Reads the base link without a copy of the shared pointer.
+    friend class BaseChainWalk;
+
     ModelDeclaration();
+
+    // This model's own members by name, built on first use after a change.
+    const MemberIndex& memberIndex() const;
+    // The nearest member of that name among the kinds that `pick` takes.
+    template <typename Pick>
+    NodePtr findFirstAlongChain(const std::string& name, Pick pick) const;
 
     void collectOuterMembers(std::map<std::string, NodePtr>& members) const;
 
@@ -86,6 +103,26 @@ private:
     std::vector<NodePtr> m_members;
     DocPtr m_owning_document;
     std::vector<SortedAssignmentPtr> m_topological_sort;
+    // Answers lookups by name instead of a scan of the members. Lookups are
+    // const, and hosts read one tree from several threads at once, so an
+    // index is published whole once built and stays alive, even when a rename
+    // makes it stale, until the member list changes (a write, which a host
+    // makes with the tree to itself). A copy builds its own.
+    class MemberIndexCache {
+    public:
+        MemberIndexCache() = default;
+        MemberIndexCache(const MemberIndexCache&);
+        MemberIndexCache& operator=(const MemberIndexCache&);
+        ~MemberIndexCache();
+
+        const MemberIndex& get(const std::vector<NodePtr>& members) const;
+        void reset();
+
+    private:
+        mutable std::atomic<const MemberIndex*> m_current{nullptr};
+        mutable std::vector<std::unique_ptr<const MemberIndex>> m_built;
+    };
+    MemberIndexCache m_member_index;
 };
 
 } // namespace Tamble

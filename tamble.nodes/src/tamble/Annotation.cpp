@@ -1,6 +1,8 @@
 #include <tamble/Annotation.h>
 
 #include <tamble/Constant.h>
+#include <tamble/Expression.h>
+#include <tamble/ModelDeclaration.h>
 #include <tamble/NodeCast.h>
 #include <tamble/NodeVisitor.h>
 
@@ -62,6 +64,13 @@ AnnotationPtr Annotation::asAnnotation() { return shared_from_this(); }
 void Annotation::accept(NodeVisitor& visitor) {
     AnnotationPtr self = shared_from_this();
     visitor.visitAnnotation(self);
+}
+
+Annotation::~Annotation() { releaseHeldNodes(); }
+
+void Annotation::moveHeldNodesTo(std::vector<NodePtr>& held) {
+    hold(held, std::move(m_value));
+    hold(held, std::move(m_owning_model));
 }
 
 } // namespace Tamble

@@ -91,4 +91,10 @@ void Document::accept(NodeVisitor& visitor) {
     visitor.visitDocument(self);
 }
 
+Document::~Document() { releaseHeldNodes(); }
+
+void Document::moveHeldNodesTo(std::vector<NodePtr>& held) {
+    holdAll(held, m_members);
+}
+
 } // namespace Tamble

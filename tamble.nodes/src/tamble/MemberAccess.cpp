@@ -46,4 +46,12 @@ void MemberAccess::accept(NodeVisitor& visitor) {
     visitor.visitMemberAccess(self);
 }
 
+MemberAccess::~MemberAccess() { releaseHeldNodes(); }
+
+void MemberAccess::moveHeldNodesTo(std::vector<NodePtr>& held) {
+    Expression::moveHeldNodesTo(held);
+    hold(held, std::move(m_member));
+    hold(held, std::move(m_receiver));
+}
+
 } // namespace Tamble

@@ -2,6 +2,7 @@
 
 #include <tamble/Any.h>
 
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -13,7 +14,9 @@ namespace Tamble::Core {
 // which names were first stored, so that listing and initialisation visit
 // them reproducibly. A replaced name keeps its first position. Entries are
 // never removed, and the map's nodes never move, so the order vector can
-// point straight at them.
+// point straight at them. Most objects (every Math result) never store a
+// dynamic value: the storage is made on the first store, so an empty table
+// costs one pointer to make and to destroy.
 class DynamicValueTable {
 public:
     using Entry = std::pair<const std::string, Any>;
@@ -24,14 +27,18 @@ public:
 
     // The stored value, or nullptr.
     const Any* find(const std::string& name) const {
-        auto it = m_values.find(name);
-        return it == m_values.end() ? nullptr : &it->second;
+        if (!m_storage)
+            return nullptr;
+        auto it = m_storage->values.find(name);
+        return it == m_storage->values.end() ? nullptr : &it->second;
     }
 
     void set(const std::string& name, Any&& value) {
-        auto [it, inserted] = m_values.try_emplace(name, std::move(value));
+        if (!m_storage)
+            m_storage = std::make_unique<Storage>();
+        auto [it, inserted] = m_storage->values.try_emplace(name, std::move(value));
         if (inserted)
-            m_order.push_back(&*it);
+            m_storage->order.push_back(&*it);
         else
             it->second = std::move(value);
     }
@@ -40,12 +47,15 @@ public:
     // (not iterators) so that a walk stays valid when a visit stores a new
     // name, e.g. an onInit hook writing into its owner; such names are
     // visited too.
-    size_t size() const { return m_order.size(); }
-    const Entry& at(size_t index) const { return *m_order[index]; }
+    size_t size() const { return m_storage ? m_storage->order.size() : 0; }
+    const Entry& at(size_t index) const { return *m_storage->order[index]; }
 
 private:
-    std::unordered_map<std::string, Any> m_values;
-    std::vector<Entry*> m_order;
+    struct Storage {
+        std::unordered_map<std::string, Any> values;
+        std::vector<Entry*> order;
+    };
+    std::unique_ptr<Storage> m_storage;
 };
 
 } // namespace Tamble::Core
