@@ -11,6 +11,7 @@
 // them. The hand-written loop walks the same paths, reads the same fields,
 // computes the same values, calls the same registry entry and stores the same
 // results.
+#include "BareWalk.h"
 #include "support/TreeBuilder.h"
 
 #include <tamble/Any.h>
@@ -249,8 +250,18 @@ void BM_HandWritten(benchmark::State& state) {
     perAssignment(state, count);
 }
 
+// The floor: the same tree walked through the const accessors, nothing evaluated.
+void BM_BareWalk(benchmark::State& state) {
+    size_t count = static_cast<size_t>(state.range(0));
+    BenchModel& model = modelOf(count);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(TambleBench::bareWalk(*model.plant));
+    perAssignment(state, count);
+}
+
 BENCHMARK(BM_Evaluated)->Arg(kSizes[0])->Arg(kSizes[1])->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HandWritten)->Arg(kSizes[0])->Arg(kSizes[1])->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareWalk)->Arg(kSizes[0])->Arg(kSizes[1])->Unit(benchmark::kMicrosecond);
 
 // Prints the usual table, then the ratio of the two ways and how the cost
 // per assignment grows from the smallest to the largest model.
@@ -280,6 +291,12 @@ public:
             if (evaluated.count(n) && byHand.count(n))
                 std::printf("%10lld %18.1f %18.1f %8.2f\n", static_cast<long long>(n), evaluated[n], byHand[n],
                             evaluated[n] / byHand[n]);
+        auto& bare = m_nanosPerAssignment["BM_BareWalk"];
+        std::printf("\n%10s %18s %18s %8s\n", "N", "evaluated ns/asg", "bare walk ns/asg", "ratio");
+        for (int64_t n : kSizes)
+            if (evaluated.count(n) && bare.count(n))
+                std::printf("%10lld %18.1f %18.1f %8.2f\n", static_cast<long long>(n), evaluated[n], bare[n],
+                            evaluated[n] / bare[n]);
         int64_t small = kSizes[0], large = kSizes[1];
         if (evaluated.count(small) && evaluated.count(large))
             std::printf("evaluated cost per assignment, N = %lld against N = %lld: %.2fx\n",

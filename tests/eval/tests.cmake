@@ -1,5 +1,7 @@
 tamble_test_suite(tamble_eval_tests
   eval/ExpressionEvaluatorTest.cpp
-  eval/EvaluatorTest.cpp)
+  eval/EvaluatorTest.cpp
+  eval/DeepExpressionTest.cpp
+  eval/PrimitiveOperationTest.cpp)
 target_link_libraries(tamble_eval_tests PRIVATE tamble_probe tamble_treebuilder)
 target_include_directories(tamble_eval_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/bundles/src)

@@ -68,7 +68,21 @@ public:
         return it == m_unaryOperatorMethods.end() ? Any() : it->second(std::move(operand));
     }
 
+    // The entry of the key, or an empty pointer: what the three calls above
+    // call, found without copying the key.
+    StaticMethod findStaticMethod(const std::string& key) const { return find(m_staticMethods, key); }
+    BinaryOperatorMethod findBinaryOperator(const std::string& key) const {
+        return find(m_binaryOperatorMethods, key);
+    }
+    UnaryOperatorMethod findUnaryOperator(const std::string& key) const { return find(m_unaryOperatorMethods, key); }
+
 private:
+    template <typename Fn>
+    static Fn find(const std::unordered_map<std::string, Fn>& table, const std::string& key) {
+        auto it = table.find(key);
+        return it == table.end() ? nullptr : it->second;
+    }
+
     template <typename Fn>
     void put(std::unordered_map<std::string, Fn>& table, Table which, const char* key, Fn fn) {
         if (!key || !fn)

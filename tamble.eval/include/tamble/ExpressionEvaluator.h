@@ -9,6 +9,7 @@
 #include <tamble/Types.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <stack>
@@ -23,6 +24,8 @@ enum class PrimitiveTypeType : int;
 }
 
 namespace Tamble::Core {
+
+struct Number;
 
 // Computes the value of one expression of a resolved model document. Names
 // are read from the "this" object, native code is reached through the
@@ -79,6 +82,9 @@ private:
     // a fault, or because a node is missing or yields no value, neither of
     // which is reported) `m_abort` is set and the value is of no use.
     Any evaluate(const ExprPtr& expression);
+    Any evaluate(Expression& expression);
+    // Throws ExpressionTooDeep at the expression.
+    [[noreturn]] void tooDeep(const Expression& expression);
     Any visitConstant(Constant& node);
     Any visitCall(Call& node);
     Any visitMemberAccess(MemberAccess& node);
@@ -92,7 +98,9 @@ private:
     // A constant other than a number, whose token is at hand.
     Any visitConstant(Constant& node, const Token& token);
     // A number literal of the static type.
-    Any visitNumber(const Token& token, std::optional<PrimitiveTypeType> type);
+    Any visitNumber(const Constant& node, std::optional<PrimitiveTypeType> type);
+    // The same as a number; false when aborted.
+    bool readNumber(const Constant& node, PrimitiveTypeType type, Number& value);
     Any visitName(Constant& node, const Token& token);
     // A document-level variable's value, evaluated in place; `at` is where
     // a name without a value is reported.
@@ -107,10 +115,19 @@ private:
     Any operand(const ExprPtr& expression, std::optional<PrimitiveTypeType>& type);
     // Any other operand's.
     Any typedValue(const ExprPtr& expression, std::optional<PrimitiveTypeType>& type);
-    // The value of two primitive operands; a division by zero is reported at
-    // the right operand.
-    Any primitiveResult(BinaryOp& node, Expression& rhsExpression, PrimitiveTypeType leftType,
-                        PrimitiveTypeType rightType, const Any& lhs, const Any& rhs);
+    // Whether both operands are there and of primitive static types, and
+    // which.
+    static bool primitiveOperands(const BinaryOp& node, PrimitiveTypeType& left, PrimitiveTypeType& right);
+    // The value of an operation with such operands, each evaluated as a
+    // number; false when aborted.
+    bool primitiveOperation(BinaryOp& node, PrimitiveTypeType leftType, PrimitiveTypeType rightType, Number& result);
+    // An operand's value as a number: a literal read, such an operation
+    // computed, anything else evaluated; false when aborted.
+    bool numberOf(Expression& expression, PrimitiveTypeType type, Number& value);
+    // The operation on two primitive operands; a division by zero is reported
+    // at the right operand. False when aborted.
+    bool primitiveResult(BinaryOp& node, PrimitiveTypeType leftType, PrimitiveTypeType rightType, const Number& lhs,
+                         const Number& rhs, Number& result);
     // Pushes what the node evaluates to, for the visitor's entry points.
     template <class T>
     void push(T& node, Any (ExpressionEvaluator::*visit)(T&));
@@ -128,8 +145,9 @@ private:
     // forgets them. The model evaluator keeps them for one evaluation, during
     // which neither the tree nor the registry changes.
     void keepLookups(bool keep);
+    // The key, valid until the next call.
     template <class T, class Make>
-    std::string keyOf(const std::shared_ptr<T>& node, Make make);
+    const std::string& keyOf(const std::shared_ptr<T>& node, Make make);
 
     // Holds the values of the visitor's entry points; evaluation itself
     // passes values directly.
@@ -140,6 +158,9 @@ private:
     std::shared_ptr<Tamble::ErrorReporter> m_error_reporter;
     DocPtr m_current_document;
     bool m_abort = false;
+    // The evaluating thread's stack limit (see StackLimit.h), read at each
+    // entry; 0 until the first.
+    uintptr_t m_stack_limit = 0;
     // Globals whose values are being evaluated, so that one reached again
     // through its own value is reported instead of recursing without end.
     std::vector<const VarDeclaration*> m_globals_in_progress;
@@ -147,6 +168,8 @@ private:
     // address cannot be reused while it is kept.
     bool m_keep_lookups = false;
     std::unordered_map<const Node*, std::pair<NodePtr, std::string>> m_keys;
+    // The key computed last when lookups are not kept.
+    std::string m_key;
     std::unordered_map<const Node*, std::pair<NodePtr, std::optional<FactoryMethod>>> m_factories;
 };
 

@@ -65,7 +65,8 @@ Evaluator::~Evaluator() = default;
 ObjectPtr Evaluator::evalModel(const ModelDeclPtr& model_decl) {
     if (!model_decl)
         return nullptr;
-    std::vector<SortedAssignmentPtr> assignments = model_decl->getTopologicalSort();
+    // The tree does not change while it is evaluated.
+    const std::vector<SortedAssignmentPtr>& assignments = model_decl->topologicalSort();
     // Set even when empty, so that no report names the document of an
     // earlier evaluation.
     m_expr_evaluator->setCurrentDocument(model_decl->getOwningDocument());
@@ -123,7 +124,9 @@ ObjectPtr Evaluator::evalModel(const ModelDeclPtr& model_decl) {
         if (value.isObject())
             adopt(value.asObject(), target, name);
         if (value.isUndefined()) {
-            SPDLOG_DEBUG(kSkipped, assignment->targetPathAsString());
+            // The path is joined only for a line that is written.
+            if (spdlog::should_log(spdlog::level::debug))
+                SPDLOG_DEBUG(kSkipped, assignment->targetPathAsString());
             continue;
         }
         target->setDynamic(name, std::move(value));
@@ -132,7 +135,7 @@ ObjectPtr Evaluator::evalModel(const ModelDeclPtr& model_decl) {
 }
 
 Any Evaluator::valueOf(const SortedAssignment& assignment, const NodePtr& field, const ObjectPtr& target) {
-    if (ExprPtr expression = assignment.getValue())
+    if (const ExprPtr& expression = assignment.value())
         return m_expr_evaluator->evalDynamic(expression);
     // No expression: a fresh instance of the field's declared model.
     TypePtr type = SortedAssignment::resolveTypeOrNull(field);

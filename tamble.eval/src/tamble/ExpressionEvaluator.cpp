@@ -3,6 +3,7 @@
 #include "NumberLiteral.h"
 #include "ObjectValue.h"
 #include "PrimitiveArithmetic.h"
+#include "StackLimit.h"
 
 #include <tamble/Array.h>
 #include <tamble/BaseChain.h>
@@ -12,6 +13,7 @@
 #include <tamble/Document.h>
 #include <tamble/Error.h>
 #include <tamble/ErrorReporter.h>
+#include <tamble/ExpressionTooDeep.h>
 #include <tamble/Indexing.h>
 #include <tamble/MemberAccess.h>
 #include <tamble/MethodDeclaration.h>
@@ -25,6 +27,7 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace Tamble::Core {
@@ -33,7 +36,7 @@ namespace {
 
 // The primitive type of an expression's static type, if it has one.
 std::optional<PrimitiveTypeType> primitiveTypeOf(const Expression& expression) {
-    TypePtr type = expression.getType();
+    const TypePtr& type = expression.type();
     if (!type || !type->isPrimitiveType())
         return std::nullopt;
     return static_cast<const PrimitiveType&>(*type).getTypeType();
@@ -88,6 +91,7 @@ Any ExpressionEvaluator::evalDynamic(const ExprPtr& expression) {
     // Left over only when a conversion failure threw out of an entry point.
     while (!m_stack.empty())
         m_stack.pop();
+    m_stack_limit = stackLimit();
     Any value = evaluate(expression);
     if (m_abort)
         value = Any();
@@ -108,7 +112,14 @@ void ExpressionEvaluator::setCurrentDocument(const DocPtr& document) {
 Any ExpressionEvaluator::evaluate(const ExprPtr& pointer) {
     if (!pointer)
         return abort();
-    Expression& expression = *pointer;
+    return evaluate(*pointer);
+}
+
+Any ExpressionEvaluator::evaluate(Expression& expression) {
+    // Every nested node comes through here: refused while the stack still
+    // has room to unwind, instead of overflowing it.
+    if (stackPosition() < m_stack_limit)
+        tooDeep(expression);
     // Every kind the evaluator visits is called directly: accept would first
     // ask the node for a shared pointer to itself, a weak-pointer lock per
     // node visited.
@@ -142,8 +153,15 @@ Any ExpressionEvaluator::visitOther(Expression& expression) {
     return pop();
 }
 
+void ExpressionEvaluator::tooDeep(const Expression& expression) {
+    const Token& at = expression.firstToken();
+    throw ExpressionTooDeep(at.line, at.column);
+}
+
 template <class T>
 void ExpressionEvaluator::push(T& node, Any (ExpressionEvaluator::*visit)(T&)) {
+    // Also reached through accept from outside evalDynamic, on any thread.
+    m_stack_limit = stackLimit();
     Any value = (this->*visit)(node);
     if (!m_abort)
         m_stack.push(std::move(value));
@@ -180,9 +198,11 @@ void ExpressionEvaluator::keepLookups(bool keep) {
 }
 
 template <class T, class Make>
-std::string ExpressionEvaluator::keyOf(const std::shared_ptr<T>& node, Make make) {
-    if (!m_keep_lookups)
-        return make();
+const std::string& ExpressionEvaluator::keyOf(const std::shared_ptr<T>& node, Make make) {
+    if (!m_keep_lookups) {
+        m_key = make();
+        return m_key;
+    }
     auto kept = m_keys.find(node.get());
     if (kept == m_keys.end())
         kept = m_keys.emplace(node.get(), std::make_pair(NodePtr(node), make())).first;
@@ -192,9 +212,9 @@ std::string ExpressionEvaluator::keyOf(const std::shared_ptr<T>& node, Make make
 // ---- literals and names ----
 
 Any ExpressionEvaluator::visitConstant(Constant& node) {
-    Token token = node.getToken();
+    const Token& token = node.token();
     if (token.type == TokenType::Number)
-        return visitNumber(token, primitiveTypeOf(node));
+        return visitNumber(node, primitiveTypeOf(node));
     return visitConstant(node, token);
 }
 
@@ -214,38 +234,68 @@ Any ExpressionEvaluator::visitConstant(Constant& node, const Token& token) {
     }
 }
 
-Any ExpressionEvaluator::visitNumber(const Token& token, std::optional<PrimitiveTypeType> type) {
+Any ExpressionEvaluator::visitNumber(const Constant& node, std::optional<PrimitiveTypeType> type) {
+    Number value;
+    if (!type || !readNumber(node, *type, value))
+        return abort();
+    return value.toAny();
+}
+
+bool ExpressionEvaluator::readNumber(const Constant& node, PrimitiveTypeType type, Number& value) {
+    // A literal is read once; only its value is kept, a fault is reported
+    // each time.
+    uint64_t bits = 0;
+    if (node.findNumber(type, bits)) {
+        if (type == PrimitiveTypeType::Int) {
+            value = Number::ofInt(static_cast<int64_t>(bits));
+        } else {
+            value = Number::ofReal(0.0);
+            std::memcpy(&value.real, &bits, sizeof bits);
+        }
+        return true;
+    }
+    const Token& token = node.token();
     if (type == PrimitiveTypeType::Int) {
         int64_t number = 0;
         switch (parseIntLiteral(token.lexeme, number)) {
         case LiteralOutcome::Value:
-            return Any(number);
+            node.keepNumber(type, static_cast<uint64_t>(number));
+            value = Number::ofInt(number);
+            return true;
         case LiteralOutcome::NoNumber:
-            return report(SyntaxError::InvalidExpression, token);
+            report(SyntaxError::InvalidExpression, token);
+            return false;
         case LiteralOutcome::OutOfRange:
-            return report(RuntimeError::IntOutOfBounds, token);
+            report(RuntimeError::IntOutOfBounds, token);
+            return false;
         }
     }
     if (type == PrimitiveTypeType::Real) {
         double number = 0.0;
-        if (parseRealLiteral(token.lexeme, number) != LiteralOutcome::Value)
-            return report(SyntaxError::InvalidExpression, token);
-        return Any(number);
+        if (parseRealLiteral(token.lexeme, number) != LiteralOutcome::Value) {
+            report(SyntaxError::InvalidExpression, token);
+            return false;
+        }
+        std::memcpy(&bits, &number, sizeof bits);
+        node.keepNumber(type, bits);
+        value = Number::ofReal(number);
+        return true;
     }
-    // No type, or one that numbers do not have: a malformed tree.
-    return abort();
+    // A type that numbers do not have: a malformed tree.
+    abort();
+    return false;
 }
 
 Any ExpressionEvaluator::visitName(Constant& node, const Token& token) {
-    TypePtr type = node.getType();
+    const TypePtr& type = node.type();
     if (isThis(token.lexeme) || (type && type->isMethodDeclaration())) {
         // The bare name of a method stands for the object it is called on.
         return Any::fromObject(m_this);
     }
-    NodePtr bound = node.getBoundNode();
+    const NodePtr& bound = node.boundNode();
     if (bound && bound->isVarDeclaration()) {
         const auto& variable = static_cast<const VarDeclaration&>(*bound);
-        if (!variable.getOwningModel())
+        if (!variable.owningModel())
             return evaluateGlobal(variable, token);
     }
     if (bound && bound->isModelDeclaration()) {
@@ -265,7 +315,7 @@ Any ExpressionEvaluator::readName(const Token& token) {
 
 Any ExpressionEvaluator::evaluateGlobal(const VarDeclaration& variable, const Token& at) {
     const VarDeclaration* global = &variable;
-    ExprPtr expression = variable.getValue();
+    const ExprPtr& expression = variable.value();
     bool inProgress =
         std::find(m_globals_in_progress.begin(), m_globals_in_progress.end(), global) != m_globals_in_progress.end();
     if (!expression || inProgress)
@@ -287,41 +337,43 @@ Any ExpressionEvaluator::visitCall(Call& node) {
             return Any();
     }
 
-    MethodDeclPtr method = node.getMethod();
+    const MethodDeclPtr& method = node.method();
     if (!method)
         return abort();
-    ExprPtr receiver = node.getReceiver();
+    const ExprPtr& receiver = node.receiver();
     Any result;
     if (method->isStatic()) {
-        ModelDeclPtr owner = method->getOwningModel();
+        const ModelDeclPtr& owner = method->owningModel();
         if (!owner) {
-            SPDLOG_ERROR("Missing owning model on method declaration {}", method->getName());
+            SPDLOG_ERROR("Missing owning model on method declaration {}", method->name());
             return abort();
         }
         // The receiver only names the method; it is not evaluated.
-        std::string key = keyOf(method, [&] { return owner->getNameWithNamespace("::") + "::" + method->getName(); });
-        result = m_context->callStaticMethod(std::move(key), std::move(arguments));
+        const std::string& key =
+            keyOf(method, [&] { return owner->getNameWithNamespace("::") + "::" + method->name(); });
+        if (StaticMethod native = m_context->findStaticMethod(key))
+            result = native(std::move(arguments));
     } else {
         Any receiverValue = evaluate(receiver);
         if (m_abort)
             return Any();
-        result = objectOf(receiverValue)->callDynamic(method->getName(), arguments);
+        result = objectOf(receiverValue)->callDynamic(method->name(), arguments);
     }
 
     if (result.isUndefined())
-        return report(RuntimeError::MissingImplementation, receiver ? receiver->getLastToken() : node.getLastToken());
+        return report(RuntimeError::MissingImplementation, receiver ? receiver->lastToken() : node.lastToken());
     if (result.isObject())
-        addReflectionData(result, method->getReturnType());
+        addReflectionData(result, method->returnType());
     return result;
 }
 
 Any ExpressionEvaluator::visitMemberAccess(MemberAccess& node) {
-    NodePtr member = node.getMember();
+    const NodePtr& member = node.member();
     if (!member)
         return abort();
     if (member->isMethodDeclaration()) {
         // The receiver's value is the object the method is called on.
-        return evaluate(node.getReceiver());
+        return evaluate(node.receiver());
     }
     if (member->isModelDeclaration()) {
         auto model = std::static_pointer_cast<ModelDeclaration>(member);
@@ -334,18 +386,18 @@ Any ExpressionEvaluator::visitMemberAccess(MemberAccess& node) {
     if (!member->isVarDeclaration())
         return abort();
     const auto& variable = static_cast<const VarDeclaration&>(*member);
-    if (!variable.getOwningModel())
-        return evaluateGlobal(variable, node.getLastToken());
-    Any receiver = evaluate(node.getReceiver());
+    if (!variable.owningModel())
+        return evaluateGlobal(variable, node.lastToken());
+    Any receiver = evaluate(node.receiver());
     if (m_abort)
         return Any();
-    return readMember(node, *objectOf(receiver), variable.getName());
+    return readMember(node, *objectOf(receiver), variable.name());
 }
 
 Any ExpressionEvaluator::readMember(MemberAccess& node, const Object& receiver, const std::string& field) {
     Any value = receiver.getDynamic(field);
     if (value.isUndefined())
-        report(RuntimeError::NotInstantiated, node.getLastToken());
+        report(RuntimeError::NotInstantiated, node.lastToken());
     return value;
 }
 
@@ -364,10 +416,10 @@ Any ExpressionEvaluator::visitArray(Array& node) {
 }
 
 Any ExpressionEvaluator::visitIndexing(Indexing& node) {
-    Any receiver = evaluate(node.getReceiver());
+    Any receiver = evaluate(node.receiver());
     if (m_abort)
         return Any();
-    ExprPtr indexExpression = node.getIndex();
+    const ExprPtr& indexExpression = node.index();
     Any index = evaluate(indexExpression);
     if (m_abort)
         return Any();
@@ -377,14 +429,14 @@ Any ExpressionEvaluator::visitIndexing(Indexing& node) {
     // A negative index compares as a huge one.
     uint64_t position = static_cast<uint64_t>(index.asInt());
     if (position >= elements.size())
-        return report(RuntimeError::IndexOutOfBounds, indexExpression->getFirstToken());
+        return report(RuntimeError::IndexOutOfBounds, indexExpression->firstToken());
     return elements[position];
 }
 
 // ---- operators ----
 
 Any ExpressionEvaluator::visitUnary(Unary& node) {
-    ExprPtr operandExpression = node.getOperand();
+    const ExprPtr& operandExpression = node.operand();
     Any operand = evaluate(operandExpression);
     if (m_abort)
         return Any();
@@ -395,21 +447,44 @@ Any ExpressionEvaluator::visitUnary(Unary& node) {
             abort();
         return result;
     }
-    OpOverloadPtr overload = node.getOverloadedOperator();
+    const OpOverloadPtr& overload = node.overloadedOperator();
     if (!overload)
         return abort();
-    Any result =
-        m_context->callUnaryOperator(keyOf(overload, [&] { return overload->toKey(); }), std::move(operand));
+    UnaryOperatorMethod native = m_context->findUnaryOperator(keyOf(overload, [&] { return overload->toKey(); }));
+    Any result = native ? native(std::move(operand)) : Any();
     if (result.isUndefined())
-        return report(RuntimeError::MissingImplementation, node.getOperatorToken());
+        return report(RuntimeError::MissingImplementation, node.operatorToken());
     if (result.isObject())
         addReflectionData(result, overload->getReturnType());
     return result;
 }
 
+bool ExpressionEvaluator::primitiveOperands(const BinaryOp& node, PrimitiveTypeType& left, PrimitiveTypeType& right) {
+    const ExprPtr& lhs = node.lhs();
+    const ExprPtr& rhs = node.rhs();
+    if (!lhs || !rhs)
+        return false;
+    std::optional<PrimitiveTypeType> leftType = primitiveTypeOf(*lhs);
+    std::optional<PrimitiveTypeType> rightType = leftType ? primitiveTypeOf(*rhs) : std::nullopt;
+    if (!rightType)
+        return false;
+    left = *leftType;
+    right = *rightType;
+    return true;
+}
+
 Any ExpressionEvaluator::visitBinaryOp(BinaryOp& node) {
-    ExprPtr lhsExpression = node.getLhs();
-    ExprPtr rhsExpression = node.getRhs();
+    // Operands of primitive static types are held as numbers, not as Any,
+    // down through nested primitive operations.
+    PrimitiveTypeType leftOperand, rightOperand;
+    if (primitiveOperands(node, leftOperand, rightOperand)) {
+        Number result;
+        if (!primitiveOperation(node, leftOperand, rightOperand, result))
+            return Any();
+        return result.toAny();
+    }
+    const ExprPtr& lhsExpression = node.lhs();
+    const ExprPtr& rhsExpression = node.rhs();
     std::optional<PrimitiveTypeType> leftType;
     Any lhs = operand(lhsExpression, leftType);
     if (m_abort)
@@ -419,15 +494,20 @@ Any ExpressionEvaluator::visitBinaryOp(BinaryOp& node) {
     if (m_abort)
         return Any();
 
-    if (leftType && rightType)
-        return primitiveResult(node, *rhsExpression, *leftType, *rightType, lhs, rhs);
-    OpOverloadPtr overload = node.getOverloadedOperator();
+    if (leftType && rightType) {
+        Number result;
+        if (!primitiveResult(node, *leftType, *rightType, Number::of(lhs), Number::of(rhs), result))
+            return Any();
+        return result.toAny();
+    }
+    const OpOverloadPtr& overload = node.overloadedOperator();
     if (!overload)
         return abort();
-    Any result = m_context->callBinaryOperator(keyOf(overload, [&] { return overload->toKey(); }), std::move(lhs),
-                                               std::move(rhs));
+    BinaryOperatorMethod native =
+        m_context->findBinaryOperator(keyOf(overload, [&] { return overload->toKey(); }));
+    Any result = native ? native(std::move(lhs), std::move(rhs)) : Any();
     if (result.isUndefined())
-        return report(RuntimeError::MissingImplementation, node.getOperatorToken());
+        return report(RuntimeError::MissingImplementation, node.operatorToken());
     if (result.isObject())
         addReflectionData(result, overload->getReturnType());
     return result;
@@ -439,9 +519,9 @@ Any ExpressionEvaluator::operand(const ExprPtr& expression, std::optional<Primit
     // A literal's static type serves both to read it and for the operation.
     auto& constant = static_cast<Constant&>(*expression);
     type = primitiveTypeOf(constant);
-    Token token = constant.getToken();
+    const Token& token = constant.token();
     if (token.type == TokenType::Number)
-        return visitNumber(token, type);
+        return visitNumber(constant, type);
     return visitConstant(constant, token);
 }
 
@@ -452,15 +532,49 @@ Any ExpressionEvaluator::typedValue(const ExprPtr& expression, std::optional<Pri
     return value;
 }
 
-Any ExpressionEvaluator::primitiveResult(BinaryOp& node, Expression& rhsExpression, PrimitiveTypeType leftType,
-                                         PrimitiveTypeType rightType, const Any& lhs, const Any& rhs) {
+bool ExpressionEvaluator::primitiveOperation(BinaryOp& node, PrimitiveTypeType leftType, PrimitiveTypeType rightType,
+                                             Number& result) {
+    Number lhs, rhs;
+    if (!numberOf(*node.lhs(), leftType, lhs) || !numberOf(*node.rhs(), rightType, rhs))
+        return false;
+    return primitiveResult(node, leftType, rightType, lhs, rhs, result);
+}
+
+bool ExpressionEvaluator::numberOf(Expression& expression, PrimitiveTypeType type, Number& value) {
+    if (expression.isConstant()) {
+        auto& constant = static_cast<Constant&>(expression);
+        if (constant.token().type == TokenType::Number)
+            return readNumber(constant, type, value);
+    } else if (expression.isBinaryOp()) {
+        auto& operation = static_cast<BinaryOp&>(expression);
+        PrimitiveTypeType leftType, rightType;
+        if (primitiveOperands(operation, leftType, rightType)) {
+            // Nested without passing through evaluate: checked here.
+            if (stackPosition() < m_stack_limit)
+                tooDeep(expression);
+            return primitiveOperation(operation, leftType, rightType, value);
+        }
+    }
+    Any any = evaluate(expression);
+    if (m_abort)
+        return false;
+    value = Number::of(any);
+    return true;
+}
+
+bool ExpressionEvaluator::primitiveResult(BinaryOp& node, PrimitiveTypeType leftType, PrimitiveTypeType rightType,
+                                          const Number& lhs, const Number& rhs, Number& result) {
     ArithmeticOutcome outcome;
-    Any result = primitiveBinary(node.getOpStr(), leftType, rightType, lhs, rhs, outcome);
-    if (outcome == ArithmeticOutcome::DivisionByZero)
-        report(RuntimeError::DivisionByZero, rhsExpression.getFirstToken());
-    else if (outcome == ArithmeticOutcome::Unsupported)
+    result = primitiveBinary(node.opStr(), leftType, rightType, lhs, rhs, outcome);
+    if (outcome == ArithmeticOutcome::DivisionByZero) {
+        report(RuntimeError::DivisionByZero, node.rhs()->firstToken());
+        return false;
+    }
+    if (outcome == ArithmeticOutcome::Unsupported) {
         abort();
-    return result;
+        return false;
+    }
+    return true;
 }
 
 // ---- instances ----

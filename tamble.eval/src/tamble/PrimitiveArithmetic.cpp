@@ -1,6 +1,7 @@
 #include "PrimitiveArithmetic.h"
 
 #include <cstdint>
+#include <stdexcept>
 
 namespace Tamble::Core {
 
@@ -13,35 +14,64 @@ uint64_t bitsOf(int64_t value) { return static_cast<uint64_t>(value); }
 
 } // namespace
 
-// Every result is returned as a temporary, so that it is built in the
-// caller's variable.
-Any primitiveBinary(const std::string& op, PrimitiveTypeType leftType, PrimitiveTypeType rightType, const Any& lhs,
-                    const Any& rhs, ArithmeticOutcome& outcome) {
+Number Number::of(const Any& value) {
+    if (value.isInt())
+        return ofInt(value.asInt());
+    if (value.isReal())
+        return ofReal(value.asReal());
+    return Number();
+}
+
+Any Number::toAny() const {
+    switch (kind) {
+    case Kind::Int:
+        return Any(integer);
+    case Kind::Real:
+        return Any(real);
+    default:
+        return Any();
+    }
+}
+
+// Any other kind throws through Any itself, so that the exception is the one
+// Any gives (its text does not depend on the kind).
+double Number::refuseReal() {
+    Any().asReal();
+    throw std::logic_error("Any::asReal accepted Undefined");
+}
+
+int64_t Number::refuseInt() {
+    Any().asInt();
+    throw std::logic_error("Any::asInt accepted Undefined");
+}
+
+Number primitiveBinary(const std::string& op, PrimitiveTypeType leftType, PrimitiveTypeType rightType,
+                       const Number& lhs, const Number& rhs, ArithmeticOutcome& outcome) {
     char symbol = op.size() == 1 ? op[0] : '\0';
     if (symbol == '/') {
         double divisor = rhs.asReal();
         if (divisor == 0.0) {
             outcome = ArithmeticOutcome::DivisionByZero;
-            return Any();
+            return Number();
         }
         outcome = ArithmeticOutcome::Value;
-        return Any(lhs.asReal() / divisor);
+        return Number::ofReal(lhs.asReal() / divisor);
     }
     if (symbol != '+' && symbol != '-' && symbol != '*') {
         outcome = ArithmeticOutcome::Unsupported;
-        return Any();
+        return Number();
     }
     if (leftType == PrimitiveTypeType::Int && rightType == PrimitiveTypeType::Int) {
         uint64_t a = bitsOf(lhs.asInt());
         uint64_t b = bitsOf(rhs.asInt());
         uint64_t bits = symbol == '+' ? a + b : symbol == '-' ? a - b : a * b;
         outcome = ArithmeticOutcome::Value;
-        return Any(wrapped(bits));
+        return Number::ofInt(wrapped(bits));
     }
     double a = lhs.asReal();
     double b = rhs.asReal();
     outcome = ArithmeticOutcome::Value;
-    return Any(symbol == '+' ? a + b : symbol == '-' ? a - b : a * b);
+    return Number::ofReal(symbol == '+' ? a + b : symbol == '-' ? a - b : a * b);
 }
 
 Any primitiveNegate(PrimitiveTypeType type, const Any& operand, ArithmeticOutcome& outcome) {

@@ -24,6 +24,13 @@ public:
     OpOverloadPtr getOverloadedOperator() const { return m_operator; }
     void setOverloadedOperator(OpOverloadPtr overload) { m_operator = std::move(overload); }
 
+    // The same without a copy, for walks that visit every node.
+    const Token& operatorToken() const { return m_operator_token; }
+    const std::string& opStr() const { return m_operator_token.lexeme; }
+    const ExprPtr& lhs() const { return m_lhs; }
+    const ExprPtr& rhs() const { return m_rhs; }
+    const OpOverloadPtr& overloadedOperator() const { return m_operator; }
+
     BinaryOpPtr asBinaryOp() override;
     void accept(NodeVisitor& visitor) override;
 

@@ -23,6 +23,10 @@ public:
     const std::vector<ExprPtr>& getArguments() const { return m_arguments; }
     void appendToArguments(ExprPtr argument);
 
+    // The same without a copy, for walks that visit every node.
+    const ExprPtr& receiver() const { return m_receiver; }
+    const MethodDeclPtr& method() const { return m_method; }
+
     CallPtr asCall() override;
     void accept(NodeVisitor& visitor) override;
 

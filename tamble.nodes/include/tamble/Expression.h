@@ -20,6 +20,11 @@ public:
     TypePtr getType() const { return m_type; }
     void setType(TypePtr type) { m_type = std::move(type); }
 
+    // The same without a copy, for walks that visit every node.
+    const Token& firstToken() const { return m_first_token; }
+    const Token& lastToken() const { return m_last_token; }
+    const TypePtr& type() const { return m_type; }
+
 protected:
     explicit Expression(NodeType node_type);
 

@@ -17,6 +17,10 @@ public:
     ExprPtr getReceiver() { return m_receiver; }
     ExprPtr getIndex() { return m_index; }
 
+    // The same without a copy, for walks that visit every node.
+    const ExprPtr& receiver() const { return m_receiver; }
+    const ExprPtr& index() const { return m_index; }
+
     IndexingPtr asIndexing() override;
     void accept(NodeVisitor& visitor) override;
 

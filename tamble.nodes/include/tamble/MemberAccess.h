@@ -24,6 +24,11 @@ public:
     // Whether the access reaches into a constant model.
     bool isConst() const;
 
+    // The same without a copy, for walks that visit every node.
+    const Token& memberToken() const { return m_member_token; }
+    const NodePtr& member() const { return m_member; }
+    const ExprPtr& receiver() const { return m_receiver; }
+
     MemberAccessPtr asMemberAccess() override;
     void accept(NodeVisitor& visitor) override;
 

@@ -31,6 +31,11 @@ public:
     ModelDeclPtr getOwningModel() const { return m_owning_model; }
     void setOwningModel(ModelDeclPtr model) { m_owning_model = std::move(model); }
 
+    // The same without a copy, for walks that visit every node.
+    const std::string& name() const { return m_name_token.lexeme; }
+    const TypePtr& returnType() const { return m_return_type; }
+    const ModelDeclPtr& owningModel() const { return m_owning_model; }
+
     // The bare name.
     std::string toString() override;
     // "Math_Vec3_fromXYZ"; the bare name without an owning model.

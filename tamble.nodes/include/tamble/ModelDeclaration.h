@@ -64,6 +64,8 @@ public:
 
     std::vector<SortedAssignmentPtr> getTopologicalSort() const { return m_topological_sort; }
     void setTopologicalSort(const std::vector<SortedAssignmentPtr>& sorted) { m_topological_sort = sorted; }
+    // The same without a copy, for walks that visit every assignment.
+    const std::vector<SortedAssignmentPtr>& topologicalSort() const { return m_topological_sort; }
 
     std::string toString() override;
     std::string toKey() override;

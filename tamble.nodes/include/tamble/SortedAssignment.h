@@ -57,6 +57,9 @@ public:
     void setValue(ExprPtr value) { m_value = std::move(value); }
     NodePtr getSource() const { return m_source; }
     void setSource(NodePtr source) { m_source = std::move(source); }
+    // The same without a copy, for walks that visit every assignment.
+    const ExprPtr& value() const { return m_value; }
+    const NodePtr& source() const { return m_source; }
     // The model in which the source declaration or assignment stands.
     ModelDeclPtr getOwningModel();
     // The same for any source: a field's or an assignment's owning model,

@@ -25,6 +25,11 @@ public:
     OpOverloadPtr getOverloadedOperator() const { return m_op_overload; }
     void setOverloadedOperator(OpOverloadPtr overload) { m_op_overload = std::move(overload); }
 
+    // The same without a copy, for walks that visit every node.
+    const Token& operatorToken() const { return m_operator_token; }
+    const ExprPtr& operand() const { return m_operand; }
+    const OpOverloadPtr& overloadedOperator() const { return m_op_overload; }
+
     UnaryPtr asUnary() override;
     void accept(NodeVisitor& visitor) override;
 

@@ -24,6 +24,8 @@ public:
     ExprPtr getValue() const { return m_value; }
     ModelDeclPtr getOwningModel() const { return m_owning_model; }
     void setOwningModel(ModelDeclPtr model) { m_owning_model = std::move(model); }
+    // The same without a copy, for walks that visit every assignment.
+    const ModelDeclPtr& owningModel() const { return m_owning_model; }
 
     VarAssignPtr asVarAssignment() override;
     void accept(NodeVisitor& visitor) override;

@@ -33,6 +33,12 @@ public:
     DocPtr getOwningDocument() const { return m_owning_document; }
     void setOwningDocument(DocPtr document) { m_owning_document = std::move(document); }
 
+    // The same without a copy, for walks that visit every node.
+    const std::string& name() const { return m_name_token.lexeme; }
+    const TypePtr& type() const { return m_type; }
+    const ExprPtr& value() const { return m_value; }
+    const ModelDeclPtr& owningModel() const { return m_owning_model; }
+
     VarDeclPtr asVarDeclaration() override;
     void accept(NodeVisitor& visitor) override;
 
