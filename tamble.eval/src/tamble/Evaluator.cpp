@@ -102,10 +102,10 @@ ObjectPtr Evaluator::evalModel(const ModelDeclPtr& model_decl) {
             }
             m_expr_evaluator->setThis(self);
         }
-        ModelDeclPtr source = SortedAssignment::owningModelOf(assignment->getSource());
+        const ModelDeclPtr& source = SortedAssignment::owningModelOf(assignment->source());
         if (source && source != documentModel) {
             m_expr_evaluator->setCurrentDocument(source->getOwningDocument());
-            documentModel = std::move(source);
+            documentModel = source;
         }
 
         const std::vector<NodePtr>& targetPath = assignment->getTargetPath();
@@ -120,7 +120,7 @@ ObjectPtr Evaluator::evalModel(const ModelDeclPtr& model_decl) {
 
         Any value = valueOf(*assignment, field, target);
 
-        std::string name = SortedAssignment::resolveName(field);
+        const std::string& name = SortedAssignment::resolveName(field);
         if (value.isObject())
             adopt(value.asObject(), target, name);
         if (value.isUndefined()) {
@@ -176,7 +176,7 @@ ObjectPtr Evaluator::getOrCreateTargetInstance(const ObjectPtr& object, const st
 
     size_t end = target.size() > offset ? target.size() - offset : 0;
     for (size_t i = 1; i < end; ++i) {
-        std::string segment = SortedAssignment::resolveName(target[i]);
+        const std::string& segment = SortedAssignment::resolveName(target[i]);
         Any value = current->getDynamic(segment);
         if (!value.isUndefined()) {
             current = objectOf(value);

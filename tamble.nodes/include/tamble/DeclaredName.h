@@ -14,19 +14,20 @@ namespace Tamble {
 // model's, a method's or a parameter's name token. Empty for any other kind.
 // Which kinds a lookup accepts (fields and models in a path or a document,
 // fields and methods among a model's members) stays with the lookup. Inline:
-// the evaluator reads it for every segment of every path.
-inline std::string declaredName(const Node& node) {
+// the evaluator reads it for every segment of every path, without a copy.
+inline const std::string& declaredName(const Node& node) {
+    static const std::string none;
     switch (node.getNodeType()) {
     case NodeType::VarDeclaration:
-        return static_cast<const VarDeclaration&>(node).getName();
+        return static_cast<const VarDeclaration&>(node).name();
     case NodeType::ModelDeclaration:
-        return static_cast<const ModelDeclaration&>(node).getName();
+        return static_cast<const ModelDeclaration&>(node).name();
     case NodeType::MethodDeclaration:
-        return static_cast<const MethodDeclaration&>(node).getName();
+        return static_cast<const MethodDeclaration&>(node).name();
     case NodeType::Parameter:
-        return static_cast<const Parameter&>(node).getName();
+        return static_cast<const Parameter&>(node).name();
     default:
-        return std::string();
+        return none;
     }
 }
 

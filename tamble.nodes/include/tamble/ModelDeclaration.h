@@ -30,6 +30,7 @@ public:
     bool isConst() const { return m_qualifier_token.type == TokenType::Const; }
     Token getNameToken() const { return m_name_token; }
     std::string getName() const { return m_name_token.lexeme; }
+    const std::string& name() const { return m_name_token.lexeme; }
     // "Math" + separator + "Vec3"; the bare name without a namespace.
     std::string getNameWithNamespace(const std::string& separator) const;
     std::string getNameWithNamespaceSkipFirst(const std::string& separator) const;

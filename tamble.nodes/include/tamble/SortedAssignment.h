@@ -37,8 +37,9 @@ public:
     static bool isNamedInPath(const Node& node) { return node.isVarDeclaration() || node.isModelDeclaration(); }
     // A model's or field's name; "<invalid target>" for any other node.
     // Inline: the evaluator reads it for every segment of every path.
-    static std::string resolveName(const NodePtr& node) {
-        return node && isNamedInPath(*node) ? declaredName(*node) : "<invalid target>";
+    static const std::string& resolveName(const NodePtr& node) {
+        static const std::string invalid = "<invalid target>";
+        return node && isNamedInPath(*node) ? declaredName(*node) : invalid;
     }
     // The names joined by ".".
     static std::string targetPathAsString(const std::vector<NodePtr>& path);
@@ -64,12 +65,13 @@ public:
     ModelDeclPtr getOwningModel();
     // The same for any source: a field's or an assignment's owning model,
     // empty for another kind. Inline: the evaluator reads it for every step.
-    static ModelDeclPtr owningModelOf(const NodePtr& source) {
+    static const ModelDeclPtr& owningModelOf(const NodePtr& source) {
+        static const ModelDeclPtr none;
         if (const auto* field = node_cast<VarDeclaration>(source))
-            return field->getOwningModel();
+            return field->owningModel();
         if (const auto* assignment = node_cast<VarAssignment>(source))
-            return assignment->getOwningModel();
-        return nullptr;
+            return assignment->owningModel();
+        return none;
     }
 
     bool samePathAs(const std::vector<NodePtr>& path) const;
