@@ -66,13 +66,20 @@ def _seq(x):
     return x
 
 
+def _nv(o, x):
+    # Entry's second = None reads a null Any (found here): left out unless the known crashes are wanted.
+    if not KNOWN and x is None and type(o).__name__ == 'Entry':
+        return T.Any()
+    return x
+
+
 def _safe(name, o, args):
     # The arguments of a call, with the known crash shapes taken out: slices
     # kept inside the sequence, no None inside a sequence, and no index of
     # -2**63 (whose negation in the index check overflows: found here).
     if KNOWN:
         return args
-    args = [_ns(a) for a in args]
+    args = [_nv(o, _ns(a)) for a in args]
     if name.endswith('slice__'):
         args = [_c(a, o) if type(a) is int else a for a in args]
     args = [slice(_c(a.start, o) if type(a.start) is int else a.start, _c(a.stop, o) if type(a.stop) is int
@@ -191,7 +198,7 @@ class Generator:
         if choice < 18:
             return f"{k} = {v}[{self.index()}]"
         if choice < 19:
-            return f"{v}[{self.index()}] = _ns({self.arg()})"
+            return f"{v}[{self.index()}] = _nv({v}, _ns({self.arg()}))"
         if choice < 20:
             return f"del {v}[{self.index()}]"
         if choice < 21:
