@@ -37,7 +37,9 @@ import TambleCore as T
 import Veldrun_d as V
 import _Veldrun_d as W
 KNOWN = {known}
-SKIP = ('incr', 'decr', 'advance', '__iadd__', '__isub__', '__swig_destroy__', 'disown', 'acquire')
+# Methods left out unless the known crashes are wanted: iterator steps that
+# alias, and the destroy function (a delete of what is used later).
+SKIP = ('incr', 'decr', 'advance', '__iadd__', '__isub__', '__swig_destroy__')
 
 
 def _c(i, s):
@@ -181,7 +183,7 @@ class Generator:
         if choice < 3:
             return f"{k} = V.{r.choice(self.api['V'])}({self.args(2)})"
         if choice < 5:
-            return f"{k} = T.{r.choice(self.api['T'])}({self.args(2)})"
+            return f"{k} = T.{r.choice(self.api['T'] + self.api['TF'])}({self.args(2)})"
         if choice < 6:
             return f"{k} = T.Registry().make({r.choice(self.api['models'])!r})"
         if choice < 7:
