@@ -11,21 +11,13 @@
 // them. The hand-written loop walks the same paths, reads the same fields,
 // computes the same values, calls the same registry entry and stores the same
 // results.
+#include "support/TreeBuilder.h"
+
 #include <tamble/Any.h>
-#include <tamble/BinaryOp.h>
-#include <tamble/Call.h>
-#include <tamble/Constant.h>
-#include <tamble/Document.h>
 #include <tamble/ErrorReporter.h>
 #include <tamble/Evaluator.h>
 #include <tamble/EvaluatorContext.h>
-#include <tamble/MemberAccess.h>
-#include <tamble/MethodDeclaration.h>
-#include <tamble/ModelDeclaration.h>
 #include <tamble/Object.h>
-#include <tamble/PrimitiveType.h>
-#include <tamble/SortedAssignment.h>
-#include <tamble/VarDeclaration.h>
 
 #include <benchmark/benchmark.h>
 
@@ -65,67 +57,56 @@ struct Step {
 };
 
 // The model's syntax tree, built as a host hands it in, and the same steps
-// for the hand-written loop.
+// for the hand-written loop. Every literal and expression shares the two
+// primitive types, as a host's analysis binds them.
 class BenchModel {
 public:
     explicit BenchModel(size_t count) {
-        m_realType = PrimitiveType::create(PrimitiveTypeType::Real);
-        m_intType = PrimitiveType::create(PrimitiveTypeType::Int);
-        m_doc = Document::create("bench.tam", {});
-        m_doc->appendToNamespace("Bench");
-        plant = model("Plant");
-        ModelDeclPtr a = model("A");
-        ModelDeclPtr b = model("B");
-        ModelDeclPtr c = model("C");
-        ModelDeclPtr util = model("Util");
-        m_a = field(plant, "a", a);
-        m_b = field(a, "b", b);
-        m_c = field(b, "c", c);
+        m_realType = t.realType();
+        m_intType = t.intType();
+        DocPtr doc = t.document("Bench", "bench.tam");
+        plant = t.model(doc, "Plant");
+        ModelDeclPtr a = t.model(doc, "A");
+        ModelDeclPtr b = t.model(doc, "B");
+        ModelDeclPtr c = t.model(doc, "C");
+        ModelDeclPtr util = t.model(doc, "Util");
+        m_a = t.field(plant, "a", a);
+        m_b = t.field(a, "b", b);
+        m_c = t.field(b, "c", c);
         for (size_t j = 0; j < kFields; ++j) {
-            m_reals.push_back(field(c, "r" + std::to_string(j), m_realType));
-            m_ints.push_back(field(c, "n" + std::to_string(j), m_intType));
+            m_reals.push_back(t.field(c, "r" + std::to_string(j), m_realType));
+            m_ints.push_back(t.field(c, "n" + std::to_string(j), m_intType));
         }
-        m_lerp = MethodDeclaration::create(token(TokenType::Static, "static"), token(TokenType::Identifier, "lerp"),
-                                           {}, {});
-        m_lerp->setOwningModel(util);
-        m_lerp->setReturnType(m_realType);
-        util->appendToMembers(m_lerp);
+        m_lerp = t.staticMethod(util, "lerp", m_realType);
 
         std::vector<SortedAssignmentPtr> order;
         for (size_t i = 0; i < count; ++i) {
-            ++m_line;
             size_t j = (i / 3) % kFields;
             size_t next = (j + 1) % kFields;
             if (i < kFields) {
                 std::string lexeme = std::to_string(i) + ".5";
-                order.push_back(assign(m_reals[i], number(lexeme, m_realType)));
+                order.push_back(assign(m_reals[i], real(lexeme)));
                 steps.push_back({Kind::RealLiteral, m_reals[i]->getName(), "", Any(std::stod(lexeme))});
             } else if (i < 2 * kFields) {
                 size_t k = i - kFields;
-                order.push_back(assign(m_ints[k], number(std::to_string(k), m_intType)));
+                order.push_back(assign(m_ints[k], integer(std::to_string(k))));
                 steps.push_back({Kind::IntLiteral, m_ints[k]->getName(), "", Any(int64_t(k))});
             } else if (i % 3 == 0) {
-                ExprPtr product = binary(read(m_reals[next]), "*", number("0.5", m_realType), m_realType);
-                order.push_back(assign(m_reals[j], binary(product, "+", number("2.25", m_realType), m_realType)));
+                ExprPtr product = t.binary(read(m_reals[next]), "*", real("0.5"), m_realType);
+                order.push_back(assign(m_reals[j], t.binary(product, "+", real("2.25"), m_realType)));
                 steps.push_back({Kind::RealArithmetic, m_reals[j]->getName(), m_reals[next]->getName(), Any()});
             } else if (i % 3 == 1) {
-                ExprPtr product = binary(read(m_ints[next]), "*", number("3", m_intType), m_intType);
-                order.push_back(assign(m_ints[j], binary(product, "+", number("7", m_intType), m_intType)));
+                ExprPtr product = t.binary(read(m_ints[next]), "*", integer("3"), m_intType);
+                order.push_back(assign(m_ints[j], t.binary(product, "+", integer("7"), m_intType)));
                 steps.push_back({Kind::IntArithmetic, m_ints[j]->getName(), m_ints[next]->getName(), Any()});
             } else {
                 size_t other = (j + 2) % kFields;
-                ConstantPtr callee = name("lerp", m_lerp, m_lerp);
-                CallPtr call = Call::create(
-                    callee, {read(m_reals[other]), number("4.0", m_realType), number("0.25", m_realType)});
-                call->setMethod(m_lerp);
-                call->setType(m_realType);
-                call->setFirstToken(callee->getFirstToken());
-                call->setLastToken(token(TokenType::RightParen, ")"));
+                ExprPtr call = t.staticCall(m_lerp, {read(m_reals[other]), real("4.0"), real("0.25")});
                 order.push_back(assign(m_reals[j], call));
                 steps.push_back({Kind::StaticCall, m_reals[j]->getName(), m_reals[other]->getName(), Any()});
             }
         }
-        plant->setTopologicalSort(order);
+        t.setSort(plant, order);
     }
 
     BenchModel(const BenchModel&) = delete;
@@ -135,73 +116,23 @@ public:
     std::vector<Step> steps;
 
 private:
-    Token token(TokenType type, std::string lexeme) { return Token(type, std::move(lexeme), m_line, ++m_column); }
-
-    ModelDeclPtr model(const std::string& modelName) {
-        ModelDeclPtr declaration =
-            ModelDeclaration::create(Token(), token(TokenType::Identifier, modelName), {}, {}, {});
-        declaration->setOwningDocument(m_doc);
-        m_doc->appendToMembers(declaration);
-        return declaration;
-    }
-
-    VarDeclPtr field(const ModelDeclPtr& owner, const std::string& fieldName, const TypePtr& type) {
-        VarDeclPtr declaration = VarDeclaration::create(token(TokenType::Identifier, fieldName), Token(), {}, nullptr);
-        declaration->setType(type);
-        declaration->setOwningModel(owner);
-        declaration->setOwningDocument(m_doc);
-        owner->appendToMembers(declaration);
-        return declaration;
-    }
-
-    ConstantPtr name(const std::string& lexeme, const NodePtr& bound, const TypePtr& type) {
-        ConstantPtr constant = Constant::create(token(TokenType::Identifier, lexeme));
-        constant->setBoundNode(bound);
-        constant->setType(type);
-        return constant;
-    }
-
-    ConstantPtr number(const std::string& lexeme, const TypePtr& type) {
-        ConstantPtr constant = Constant::create(token(TokenType::Number, lexeme));
-        constant->setType(type);
-        return constant;
-    }
-
-    ExprPtr member(const ExprPtr& receiver, const VarDeclPtr& declaration) {
-        Token memberToken = token(TokenType::Identifier, declaration->getName());
-        MemberAccessPtr access = MemberAccess::create(receiver, memberToken);
-        access->setMember(declaration);
-        access->setType(declaration->getType());
-        access->setFirstToken(receiver->getFirstToken());
-        access->setLastToken(memberToken);
-        return access;
-    }
+    ExprPtr real(const std::string& lexeme) { return t.number(lexeme, m_realType); }
+    ExprPtr integer(const std::string& lexeme) { return t.number(lexeme, m_intType); }
 
     // a.b.c.<leaf>, read from the root.
-    ExprPtr read(const VarDeclPtr& leaf) {
-        return member(member(member(name("a", m_a, m_a->getType()), m_b), m_c), leaf);
-    }
-
-    ExprPtr binary(const ExprPtr& lhs, const std::string& op, const ExprPtr& rhs, const TypePtr& type) {
-        BinaryOpPtr operation = BinaryOp::create(lhs, rhs, token(TokenType::Operator, op));
-        operation->setType(type);
-        operation->setFirstToken(lhs->getFirstToken());
-        operation->setLastToken(rhs->getLastToken());
-        return operation;
-    }
+    ExprPtr read(const VarDeclPtr& leaf) { return t.member(t.member(t.member(t.ref(m_a), m_b), m_c), leaf); }
 
     SortedAssignmentPtr assign(const VarDeclPtr& leaf, const ExprPtr& value) {
-        return SortedAssignment::create({}, {plant, m_a, m_b, m_c, leaf}, 0, 0, 0, true, value, leaf);
+        return t.sorted(plant, "a.b.c." + leaf->getName(), value);
     }
 
+    // Holds every node of the tree and unbinds them when the model goes.
+    TambleTest::TreeBuilder t;
     PrimitiveTypePtr m_realType;
     PrimitiveTypePtr m_intType;
-    DocPtr m_doc;
     VarDeclPtr m_a, m_b, m_c;
     std::vector<VarDeclPtr> m_reals, m_ints;
     MethodDeclPtr m_lerp;
-    line_t m_line = 1;
-    col_t m_column = 0;
 };
 
 std::shared_ptr<EvaluatorContext> benchContext() {

@@ -3,17 +3,19 @@
 #
 # Generates the model classes of one bundle from its table at build time and
 # adds them, with the hand-written sources, to <target>. The generated headers
-# land in <dir>/include/<NS>/ (default <build>/<NS>/generated), which becomes a
-# public include folder of <target>. The generator reruns when the table, a
-# table named in WITH or the generator itself changes; adding or removing a
-# class reconfigures.
+# land in <dir>/include/<NS>/ (default <project build>/<NS>/generated), which
+# becomes a public include folder of <target>. The generator reruns when the
+# table, a table named in WITH or one of the generator's files changes; adding
+# or removing a class reconfigures.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
-set(TAMBLE_GENERATOR ${CMAKE_CURRENT_LIST_DIR}/../tools/tamble_gen.py)
+cmake_path(SET TAMBLE_TOOLS_DIR NORMALIZE ${CMAKE_CURRENT_LIST_DIR}/../tools)
+set(TAMBLE_GENERATOR ${TAMBLE_TOOLS_DIR}/tamble_gen.py)
+file(GLOB_RECURSE TAMBLE_GENERATOR_FILES CONFIGURE_DEPENDS ${TAMBLE_TOOLS_DIR}/*.py)
 
 function(tamble_bundle target)
   cmake_parse_arguments(B "" "NAME;TABLE;OUT" "WITH;SOURCES" ${ARGN})
   if(NOT B_OUT)
-    set(B_OUT ${CMAKE_BINARY_DIR}/${B_NAME}/generated)
+    set(B_OUT ${PROJECT_BINARY_DIR}/${B_NAME}/generated)
   endif()
   set(table_args ${B_TABLE})
   foreach(other IN LISTS B_WITH)
@@ -27,8 +29,8 @@ function(tamble_bundle target)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "${error}")
   endif()
-  set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-    ${B_TABLE} ${B_WITH} ${TAMBLE_GENERATOR})
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+    ${B_TABLE} ${B_WITH} ${TAMBLE_GENERATOR_FILES})
 
   set(outputs "")
   foreach(file IN LISTS relative)
@@ -39,7 +41,7 @@ function(tamble_bundle target)
   add_custom_command(
     OUTPUT ${outputs}
     COMMAND ${Python3_EXECUTABLE} ${TAMBLE_GENERATOR} ${table_args} --out ${B_OUT}
-    DEPENDS ${B_TABLE} ${B_WITH} ${TAMBLE_GENERATOR}
+    DEPENDS ${B_TABLE} ${B_WITH} ${TAMBLE_GENERATOR_FILES}
     COMMENT "Generating the ${B_NAME} bundle"
     VERBATIM)
   target_sources(${target} PRIVATE ${outputs} ${B_SOURCES})

@@ -6,7 +6,7 @@
 find_package(Python3 REQUIRED COMPONENTS Interpreter Development.Module)
 find_package(SWIG 4.0 REQUIRED)
 
-set(TAMBLE_PYTHON_DIR ${CMAKE_BINARY_DIR}/python)
+set(TAMBLE_PYTHON_DIR ${PROJECT_BINARY_DIR}/python)
 set(TAMBLE_SWIG_DIR ${CMAKE_CURRENT_LIST_DIR}/../python/swig)
 file(GLOB TAMBLE_SWIG_FILES CONFIGURE_DEPENDS ${TAMBLE_SWIG_DIR}/*.i)
 
@@ -22,7 +22,7 @@ function(tamble_swig_declarations)
   add_custom_command(
     OUTPUT ${D_OUT}
     COMMAND ${Python3_EXECUTABLE} ${TAMBLE_GENERATOR} ${table_args} --swig ${D_OUT}
-    DEPENDS ${D_TABLE} ${D_WITH} ${TAMBLE_GENERATOR}
+    DEPENDS ${D_TABLE} ${D_WITH} ${TAMBLE_GENERATOR_FILES}
     COMMENT "Generating the SWIG declarations of the ${D_NAME} bundle"
     VERBATIM)
 endfunction()

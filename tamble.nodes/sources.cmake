@@ -1,8 +1,11 @@
 target_sources(tamble PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/src/tamble/Node.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/tamble/ReleaseHeldNodes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/tamble/Type.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/tamble/NodeVisitor.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/tamble/Document.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/tamble/BaseChain.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/tamble/MemberIndex.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/tamble/ModelDeclaration.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/tamble/OperatorOverload.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/tamble/PrimitiveType.cpp

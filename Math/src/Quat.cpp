@@ -6,14 +6,6 @@
 
 #include <cmath>
 
-namespace {
-
-// Below this an axis or a cross product counts as zero: the double machine
-// epsilon, 2^-52.
-const double DoubleEpsilon = 0x1p-52;
-
-} // namespace
-
 namespace Math {
 namespace Values {
 

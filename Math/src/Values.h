@@ -47,6 +47,10 @@ std::shared_ptr<Quat> make(const QuatValue& q);
 std::shared_ptr<Matrix3x3> make(const Matrix3x3Value& m);
 std::shared_ptr<Matrix4x4> make(const Matrix4x4Value& m);
 
+// Below this a length (an axis, a cross product, a vector an angle is
+// measured from) counts as zero: the double machine epsilon, 2^-52.
+constexpr double DoubleEpsilon = 0x1p-52;
+
 // Vectors.
 double length(const Vec3Value& v);
 Vec3Value normal(const Vec3Value& v);

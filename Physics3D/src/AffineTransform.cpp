@@ -6,8 +6,9 @@
 #include <Math/Quat.h>
 #include <Math/Vec3.h>
 
-#include "../../Math/src/Require.h"
-#include "../../Math/src/Values.h"
+// Math's private headers, through tamble_Math_private.
+#include "Require.h"
+#include "Values.h"
 
 #include <utility>
 

@@ -2,13 +2,14 @@
 
 #include <Math/Vec3.h>
 
+#include "../../Math/src/Values.h"
+
 #include <cmath>
-#include <limits>
 
 double angleBetweenVectors(std::shared_ptr<Math::Vec3> vector1, std::shared_ptr<Math::Vec3> vector2,
                            std::shared_ptr<Math::Vec3> rotVector) {
-    constexpr double epsilon = std::numeric_limits<double>::epsilon();
-    if (vector1->length() < epsilon || vector2->length() < epsilon)
+    using Math::Values::DoubleEpsilon;
+    if (vector1->length() < DoubleEpsilon || vector2->length() < DoubleEpsilon)
         return 0.0;
     std::shared_ptr<Math::Vec3> u1 = vector1->normal();
     std::shared_ptr<Math::Vec3> u2 = vector2->normal();

@@ -1,9 +1,9 @@
 // A host program that assembles a small mechanism with the Tamble runtime.
 //
 // A host owns the parser and the semantic analysis of its model documents;
-// this one has none, so it builds in code the resolved syntax tree that its
-// analysis would hand over for the document below (names bound, types set,
-// assignments sorted), registers the Math and physics bundles, evaluates the
+// this one has none, so it states with the tree builder the resolved syntax
+// tree that its analysis would hand over for the document below (names
+// bound, types set, assignments sorted), registers the Math and physics bundles, evaluates the
 // model, initialises it (which runs the snap assembly of the top-level
 // system) and prints where every body ended up and how every mate closed.
 //
@@ -46,6 +46,9 @@
 //   --trace  shows the solver's steps (the library's trace log lines)
 //   --check  exits with status 1 unless every mate closed as prescribed
 
+#include "support/PhysicsModels.h"
+#include "support/TreeBuilder.h"
+
 #include <Math/Matrix4x4.h>
 #include <Math/Quat.h>
 #include <Math/Vec3.h>
@@ -60,21 +63,11 @@
 #include <Physics3D/Prismatic.h>
 #include <Physics3D/System.h>
 #include <Physics3D/Transform.h>
-#include <tamble/Array.h>
-#include <tamble/Call.h>
-#include <tamble/Constant.h>
-#include <tamble/Document.h>
 #include <tamble/ErrorReporter.h>
 #include <tamble/Evaluator.h>
 #include <tamble/EvaluatorContext.h>
-#include <tamble/MemberAccess.h>
-#include <tamble/MethodDeclaration.h>
 #include <tamble/ModelDeclaration.h>
 #include <tamble/Object.h>
-#include <tamble/Parameter.h>
-#include <tamble/PrimitiveType.h>
-#include <tamble/SortedAssignment.h>
-#include <tamble/VarDeclaration.h>
 
 #include <spdlog/spdlog.h>
 
@@ -82,248 +75,62 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 using namespace Tamble;
+using TambleTest::PhysicsModels;
+using TambleTest::TreeBuilder;
 
 namespace {
 
 const double Pi = 3.141592653589793;
 
 // ---------------------------------------------------------------------------
-// Building the resolved syntax tree
+// The resolved syntax tree
 // ---------------------------------------------------------------------------
 
-// What the host's lexer would produce; every token sits on line 1 of the
-// document at its own column.
-Token token(TokenType type, const std::string& lexeme) {
-    static col_t column = 0;
-    return Token(type, std::string(lexeme), 1, ++column);
-}
+// The workcell document as the host's analysis hands it over: names bound,
+// expressions typed and the assignments sorted into the steps the evaluator
+// takes, each storing a value (none: a new instance of the field's model) at
+// a path, with names read from the object at a path ("" is the workcell).
+// The tree builder stands in for the parser and the analysis; `lib` holds the
+// library's own declarations that the document names (Math.Vec3,
+// Physics3D.RigidBody, Physics3D.Hinge, ...) as read from the bundles' model
+// documents.
+ModelDeclPtr workcell(TreeBuilder& t, PhysicsModels& lib) {
+    DocPtr doc = t.document("", "workcell.tam");
+    ModelDeclPtr pillar = t.model(doc, "Pillar", lib.rigidBody);
+    t.field(pillar, "top", lib.connector);
+    ModelDeclPtr link = t.model(doc, "Link", lib.rigidBody);
+    t.field(link, "near", lib.connector);
+    t.field(link, "far", lib.connector);
+    ModelDeclPtr carriage = t.model(doc, "Carriage", lib.rigidBody);
+    t.field(carriage, "rail", lib.connector);
 
-std::vector<Token> dotted(const std::string& name) {
-    std::vector<Token> tokens;
-    std::stringstream parts(name);
-    for (std::string part; std::getline(parts, part, '.');)
-        tokens.push_back(token(TokenType::Identifier, part));
-    return tokens;
-}
+    ModelDeclPtr arm = t.model(doc, "Arm", lib.system);
+    t.field(arm, "upper", link);
+    t.field(arm, "lower", link);
+    t.field(arm, "elbow", lib.hinge);
 
-DocPtr document(const std::string& sourceId, const std::string& nameSpace) {
-    DocPtr doc = Document::create(sourceId, {});
-    if (!nameSpace.empty())
-        doc->appendToNamespace(nameSpace);
-    return doc;
-}
-
-ModelDeclPtr model(const DocPtr& doc, const std::string& name, const ModelDeclPtr& base = nullptr) {
-    ModelDeclPtr m = ModelDeclaration::create(Token::None(), token(TokenType::Identifier, name),
-                                              base ? dotted(base->getNameWithNamespace(".")) : std::vector<Token>(),
-                                              {}, {});
-    m->setExtends(base);
-    m->setOwningDocument(doc);
-    doc->appendToMembers(m);
-    return m;
-}
-
-// A field; an array field carries "[]" as its type modifier.
-VarDeclPtr field(const ModelDeclPtr& owner, const std::string& name, const TypePtr& type, bool isArray = false) {
-    VarDeclPtr f = VarDeclaration::create(token(TokenType::Identifier, name),
-                                          isArray ? token(TokenType::LeftBracket, "[]") : Token::None(),
-                                          dotted(type->toString()), nullptr);
-    f->setType(type);
-    f->setOwningModel(owner);
-    f->setOwningDocument(owner->getOwningDocument());
-    owner->appendToMembers(f);
-    return f;
-}
-
-MethodDeclPtr staticMethod(const ModelDeclPtr& owner, const std::string& name, const TypePtr& result,
-                           const std::vector<TypePtr>& parameterTypes) {
-    std::vector<ParamPtr> parameters;
-    for (const TypePtr& type : parameterTypes) {
-        ParamPtr p = Parameter::create(token(TokenType::Identifier, "p" + std::to_string(parameters.size())),
-                                       dotted(type->toString()));
-        p->setType(type);
-        parameters.push_back(p);
-    }
-    MethodDeclPtr m = MethodDeclaration::create(token(TokenType::Static, "static"), token(TokenType::Identifier, name),
-                                                parameters, dotted(result->toString()));
-    m->setReturnType(result);
-    m->setOwningModel(owner);
-    owner->appendToMembers(m);
-    return m;
-}
-
-// The library's own model declarations, as the host's parser reads them from
-// the bundles' model documents: only the models and members this document
-// names. Keys in the registry follow from the documents' namespaces.
-struct Library {
-    TypePtr real = PrimitiveType::create(PrimitiveTypeType::Real);
-    DocPtr math = document("Math.tam", "Math");
-    ModelDeclPtr vec3 = model(math, "Vec3");
-    ModelDeclPtr quat = model(math, "Quat");
-    MethodDeclPtr fromXYZ = staticMethod(vec3, "fromXYZ", vec3, {real, real, real});
-    MethodDeclPtr angleAxis = staticMethod(quat, "angleAxis", quat, {real, vec3});
-
-    DocPtr physics = document("Physics3D.tam", "Physics3D");
-    ModelDeclPtr transform = model(physics, "Transform");
-    ModelDeclPtr kinematics = model(physics, "Kinematics");
-    ModelDeclPtr body = model(physics, "Body");
-    ModelDeclPtr rigidBody = model(physics, "RigidBody", body);
-    ModelDeclPtr system = model(physics, "System");
-    ModelDeclPtr connector = model(physics, "MateConnector");
-    ModelDeclPtr mate = model(physics, "Mate");
-    ModelDeclPtr hinge = model(physics, "Hinge", mate);
-    ModelDeclPtr prismatic = model(physics, "Prismatic", mate);
-
-    Library() {
-        for (const char* name : {"x", "y", "z"})
-            field(vec3, name, real);
-        for (const char* name : {"x", "y", "z", "w"})
-            field(quat, name, real);
-        field(transform, "position", vec3);
-        field(transform, "rotation", quat);
-        field(kinematics, "local_transform", transform);
-        field(body, "kinematics", kinematics);
-        field(system, "local_transform", transform);
-        field(system, "kinematically_controlled", rigidBody, true);
-        for (const char* name : {"position", "main_axis", "normal"})
-            field(connector, name, vec3);
-        field(mate, "charges", connector, true);
-        field(hinge, "initial_angle", real);
-        field(prismatic, "position", real);
-    }
-};
-
-// ---- expressions, typed and bound as the analysis leaves them ----
-
-ExprPtr number(double value, const TypePtr& real) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.17g", value);
-    ConstantPtr c = Constant::create(token(TokenType::Number, text));
-    c->setType(real);
-    return c;
-}
-
-ExprPtr staticCall(const MethodDeclPtr& method, const std::vector<ExprPtr>& arguments) {
-    ConstantPtr callee = Constant::create(token(TokenType::Identifier, method->getName()));
-    callee->setBoundNode(method);
-    callee->setType(method);
-    CallPtr call = Call::create(callee, arguments);
-    call->setMethod(method);
-    call->setType(method->getReturnType());
-    call->setLastToken(token(TokenType::RightParen, ")"));
-    return call;
-}
-
-// Math.Vec3.fromXYZ(x, y, z)
-ExprPtr vec3(const Library& lib, double x, double y, double z) {
-    return staticCall(lib.fromXYZ, {number(x, lib.real), number(y, lib.real), number(z, lib.real)});
-}
-
-// Math.Quat.angleAxis(angle, Math.Vec3.fromXYZ(x, y, z))
-ExprPtr turn(const Library& lib, double angle, double x, double y, double z) {
-    return staticCall(lib.angleAxis, {number(angle, lib.real), vec3(lib, x, y, z)});
-}
-
-// The fields named along "arm.upper.near", starting in `from`.
-std::vector<VarDeclPtr> fieldsAlong(const ModelDeclPtr& from, const std::string& path) {
-    std::vector<VarDeclPtr> fields;
-    ModelDeclPtr current = from;
-    for (const Token& segment : dotted(path)) {
-        NodePtr member = current ? current->findFirstMemberOfType(segment.lexeme, NodeType::VarDeclaration) : nullptr;
-        if (!member)
-            throw std::invalid_argument("no field " + segment.lexeme + " in " + path);
-        fields.push_back(member->asVarDeclaration());
-        TypePtr type = fields.back()->getType();
-        current = type ? type->asModelDeclaration() : nullptr;
-    }
-    return fields;
-}
-
-// A reference such as arm.upper.near, read from the object the assignment
-// is evaluated in.
-ExprPtr reference(const ModelDeclPtr& self, const std::string& path) {
-    ExprPtr expression;
-    for (const VarDeclPtr& f : fieldsAlong(self, path)) {
-        if (!expression) {
-            ConstantPtr name = Constant::create(token(TokenType::Identifier, f->getName()));
-            name->setBoundNode(f);
-            name->setType(f->getType());
-            expression = name;
-            continue;
-        }
-        MemberAccessPtr access = MemberAccess::create(expression, token(TokenType::Identifier, f->getName()));
-        access->setMember(f);
-        access->setType(f->getType());
-        expression = access;
-    }
-    return expression;
-}
-
-ExprPtr connectors(const ModelDeclPtr& self, const std::string& first, const std::string& second,
-                   const ModelDeclPtr& connectorModel) {
-    ArrayPtr array = Array::create({reference(self, first), reference(self, second)},
-                                   token(TokenType::LeftBracket, "["), token(TokenType::RightBracket, "]"));
-    array->setType(connectorModel);
-    return array;
-}
-
-// The nodes of a path from the root model: the model, then its fields.
-std::vector<NodePtr> nodesAlong(const ModelDeclPtr& root, const std::string& path) {
-    std::vector<NodePtr> nodes{root};
-    if (!path.empty())
-        for (const VarDeclPtr& f : fieldsAlong(root, path))
-            nodes.push_back(f);
-    return nodes;
-}
-
-// One evaluation step: store `value` (none: a new instance of the field's
-// model) at `target`, with names read from the object at `self`.
-SortedAssignmentPtr step(const ModelDeclPtr& root, const std::string& target, const ExprPtr& value,
-                         const std::string& self = "") {
-    std::vector<NodePtr> targetPath = nodesAlong(root, target);
-    std::vector<NodePtr> thisPath = self.empty() ? std::vector<NodePtr>() : nodesAlong(root, self);
-    return SortedAssignment::create(thisPath, targetPath, 0, 0, 0, true, value, targetPath.back());
-}
-
-// The workcell document, resolved and sorted.
-ModelDeclPtr workcell(const Library& lib) {
-    DocPtr doc = document("workcell.tam", "");
-    ModelDeclPtr pillar = model(doc, "Pillar", lib.rigidBody);
-    field(pillar, "top", lib.connector);
-    ModelDeclPtr link = model(doc, "Link", lib.rigidBody);
-    field(link, "near", lib.connector);
-    field(link, "far", lib.connector);
-    ModelDeclPtr carriage = model(doc, "Carriage", lib.rigidBody);
-    field(carriage, "rail", lib.connector);
-
-    ModelDeclPtr arm = model(doc, "Arm", lib.system);
-    field(arm, "upper", link);
-    field(arm, "lower", link);
-    field(arm, "elbow", lib.hinge);
-
-    ModelDeclPtr root = model(doc, "Workcell", lib.system);
-    field(root, "pillar", pillar);
-    field(root, "arm", arm);
-    field(root, "carriage", carriage);
-    field(root, "shoulder", lib.hinge);
-    field(root, "slide", lib.prismatic);
+    ModelDeclPtr root = t.model(doc, "Workcell", lib.system);
+    t.field(root, "pillar", pillar);
+    t.field(root, "arm", arm);
+    t.field(root, "carriage", carriage);
+    t.field(root, "shoulder", lib.hinge);
+    t.field(root, "slide", lib.prismatic);
 
     // Each body and system gets its placement record; only the pillar's is
     // off its default.
     std::vector<SortedAssignmentPtr> steps = {
-        step(root, "local_transform", nullptr),
-        step(root, "pillar.kinematics.local_transform", nullptr),
-        step(root, "pillar.kinematics.local_transform.position", vec3(lib, 2, 1, 0)),
-        step(root, "pillar.kinematics.local_transform.rotation", turn(lib, Pi / 2, 0, 0, 1)),
-        step(root, "arm.local_transform", nullptr),
-        step(root, "arm.upper.kinematics.local_transform", nullptr),
-        step(root, "arm.lower.kinematics.local_transform", nullptr),
-        step(root, "carriage.kinematics.local_transform", nullptr),
+        t.sorted(root, "local_transform", nullptr),
+        t.sorted(root, "pillar.kinematics.local_transform", nullptr),
+        t.sorted(root, "pillar.kinematics.local_transform.position", lib.vector(2, 1, 0)),
+        t.sorted(root, "pillar.kinematics.local_transform.rotation", lib.turn(Pi / 2, 0, 0, 1)),
+        t.sorted(root, "arm.local_transform", nullptr),
+        t.sorted(root, "arm.upper.kinematics.local_transform", nullptr),
+        t.sorted(root, "arm.lower.kinematics.local_transform", nullptr),
+        t.sorted(root, "carriage.kinematics.local_transform", nullptr),
     };
     // Connectors, each in its body's frame: position, main axis, normal.
     struct Connector {
@@ -340,18 +147,19 @@ ModelDeclPtr workcell(const Library& lib) {
     };
     for (const Connector& c : placed) {
         std::string path = c.path;
-        steps.push_back(step(root, path + ".position", vec3(lib, c.position[0], c.position[1], c.position[2])));
-        steps.push_back(step(root, path + ".main_axis", vec3(lib, c.mainAxis[0], c.mainAxis[1], c.mainAxis[2])));
-        steps.push_back(step(root, path + ".normal", vec3(lib, c.normal[0], c.normal[1], c.normal[2])));
+        steps.push_back(t.sorted(root, path + ".position", lib.vector(c.position[0], c.position[1], c.position[2])));
+        steps.push_back(t.sorted(root, path + ".main_axis", lib.vector(c.mainAxis[0], c.mainAxis[1], c.mainAxis[2])));
+        steps.push_back(t.sorted(root, path + ".normal", lib.vector(c.normal[0], c.normal[1], c.normal[2])));
     }
     // The mates: the elbow is the Arm model's own, evaluated inside the arm.
-    steps.push_back(step(root, "arm.elbow.charges", connectors(arm, "upper.far", "lower.near", lib.connector), "arm"));
-    steps.push_back(step(root, "arm.elbow.initial_angle", number(-0.5, lib.real), "arm"));
-    steps.push_back(step(root, "shoulder.charges", connectors(root, "pillar.top", "arm.upper.near", lib.connector)));
-    steps.push_back(step(root, "shoulder.initial_angle", number(0.75, lib.real)));
-    steps.push_back(step(root, "slide.charges", connectors(root, "carriage.rail", "arm.lower.far", lib.connector)));
-    steps.push_back(step(root, "slide.position", number(0.3, lib.real)));
-    root->setTopologicalSort(steps);
+    steps.push_back(
+        t.sorted(root, "arm.elbow.charges", lib.connectors(arm, "upper.far", "lower.near"), nullptr, "arm"));
+    steps.push_back(t.sorted(root, "arm.elbow.initial_angle", lib.real(-0.5), nullptr, "arm"));
+    steps.push_back(t.sorted(root, "shoulder.charges", lib.connectors(root, "pillar.top", "arm.upper.near")));
+    steps.push_back(t.sorted(root, "shoulder.initial_angle", lib.real(0.75)));
+    steps.push_back(t.sorted(root, "slide.charges", lib.connectors(root, "carriage.rail", "arm.lower.far")));
+    steps.push_back(t.sorted(root, "slide.position", lib.real(0.3)));
+    t.setSort(root, steps);
     return root;
 }
 
@@ -498,8 +306,10 @@ int main(int argc, char** argv) {
     Physics3D_register_factories(context.get());
     auto reporter = std::make_shared<ErrorReporter>();
 
-    Library lib;
-    ModelDeclPtr root = workcell(lib);
+    // The builder unbinds the tree's back links when it goes, at the end.
+    TreeBuilder t;
+    PhysicsModels lib(t);
+    ModelDeclPtr root = workcell(t, lib);
     Core::Evaluator evaluator(context, reporter);
     Core::ObjectPtr cell = evaluator.evalModel(root);
     auto system = std::dynamic_pointer_cast<Physics3D::System>(cell);

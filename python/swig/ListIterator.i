@@ -10,6 +10,20 @@
 // %include this file before <std_vector.i>: it replaces the macro through
 // which the vector template declares its iterator typemaps and iterator().
 
+// Stepping an iterator (incr, decr, advance, __iadd__, __isub__) moves it in
+// place and returns it: the result is the receiver's own Python object, which
+// keeps the iterator alive, never a second pointer object to it (unowned, it
+// would outlive a temporary receiver; owned, it would free it twice). Every
+// other iterator result is a new iterator, wrapped as the function says.
+%typemap(out, noblock=1) swig::SwigPyIterator *, swig::SwigPyIterator & {
+  if (static_cast<const void *>($1) == static_cast<const void *>(arg1)) {
+    $result = swig_obj[0];
+    Py_INCREF($result);
+  } else {
+    $result = SWIG_NewPointerObj(SWIG_as_voidptr($1), $descriptor(swig::SwigPyIterator *), $owner);
+  }
+}
+
 %include <pycontainer.swg>
 
 %fragment("TambleListIterator", "header", fragment="SwigPySequence_Cont") {

@@ -97,6 +97,13 @@ typedef std::shared_ptr<Object> ObjectPtr;
 
 enum class AnyType : int { Int = 0, Real = 1, Bool = 2, String = 3, Object = 4, Array = 5, Undefined = 6 };
 
+// A result Any is built in place and moved into the copy that Python owns:
+// no SwigValueWrapper (a heap Any per call) and no second copy.
+%feature("novaluewrapper") Any;
+%typemap(out, noblock=1) Any {
+    $result = SWIG_NewPointerObj(new Tamble::Core::Any(std::move($1)), $descriptor(Tamble::Core::Any *), SWIG_POINTER_OWN);
+}
+
 %feature("docstring") Any "A dynamic value: Int, Real, Bool, String, Object, Array or Undefined.
 
 Any(value) makes one from None (Undefined), a bool, an int, a float, a str,

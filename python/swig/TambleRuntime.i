@@ -18,9 +18,16 @@
 //   instead of crashing, and refuses a chain that would loop;
 // - a receiver given as None is refused with the argument-1 TypeError
 //   (destructors take None as "nothing to release");
-// - an explicit delete followed by the garbage collector releases once;
+// - an explicit delete followed by the garbage collector releases once, and
+//   leaves the object empty whatever its owned flag;
+// - an empty (deleted) object converts nowhere, up-casts included: it is
+//   refused with the TypeError of its argument, and a destructor takes it as
+//   "nothing to release";
 // - an rvalue Tamble::Core::Any is converted without taking ownership;
-// - every C++ exception becomes a Python exception.
+// - every C++ exception becomes a Python exception;
+// - list slices follow Python's rules (ListSlice.i), and None is an element
+//   of a list of shared pointers wherever elements are taken, sequences
+//   included.
 
 // The first entry of the method table, without documentation. The proxy
 // conventions of SWIG 4.0 put it there; later releases only do so with
@@ -66,17 +73,43 @@ inline bool isPointerObject(PyObject *obj) {
            && std::strcmp(type->tp_name, "SwigPyObject") == 0;
 }
 
+// The objects a lookup of "this" has passed. The first few, which is every
+// chain but a contrived one, are kept without an allocation.
+class Passed {
+public:
+    // False when obj has been passed before, else notes it.
+    bool note(PyObject *obj) {
+        for (size_t i = 0; i < std::min(m_count, Few); ++i)
+            if (m_few[i] == obj)
+                return false;
+        if (std::find(m_more.begin(), m_more.end(), obj) != m_more.end())
+            return false;
+        if (m_count < Few)
+            m_few[m_count] = obj;
+        else
+            m_more.push_back(obj);
+        ++m_count;
+        return true;
+    }
+
+private:
+    static constexpr size_t Few = 4;
+    PyObject *m_few[Few];
+    size_t m_count = 0;
+    std::vector<PyObject *> m_more;
+};
+
 // The pointer object behind obj: obj itself, or the end of its chain of
 // "this" attributes. A chain that comes back to an object it has passed, or
 // that runs through a "this" that only the lookup itself keeps alive, does
 // not convert: the result is borrowed and must outlive the call.
 inline SwigPyObject *findPointerObject(PyObject *obj) {
-    std::vector<PyObject *> seen;
+    if (!obj)
+        return nullptr;
+    Passed passed;
     while (!isPointerObject(obj)) {
-        for (PyObject *earlier : seen)
-            if (earlier == obj)
-                return nullptr;
-        seen.push_back(obj);
+        if (!passed.note(obj))
+            return nullptr;
         PyObject *next = PyObject_GetAttr(obj, SWIG_This());
         if (!next) {
             if (PyErr_Occurred())
@@ -143,17 +176,60 @@ inline PyObject *appendPointerObject(PyObject *v, PyObject *next) {
     return SWIG_Py_Void();
 }
 
+// Asks a conversion to take an empty pointer object (its object deleted) as
+// None; only a destructor does, which then releases nothing. Any other
+// conversion refuses it, like an object of the wrong type: an up-cast would
+// read through its null pointer.
+constexpr int EmptyAsNone = 0x200;
+
+// As SWIG's own conversion, over the pointer object that findPointerObject
+// finds, with two differences: an empty pointer object converts only with
+// EmptyAsNone, and SWIG_POINTER_CLEAR empties the object whatever its owned
+// flag, so that nothing uses a pointer that a delete has released.
 inline int convertPtrAndOwn(PyObject *obj, void **ptr, swig_type_info *ty, int flags, int *own) {
-    if (obj && obj != Py_None) {
-        SwigPyObject *sobj = findPointerObject(obj);
-        if (!sobj || !chainIsSound(sobj)) {
-            if (own)
-                *own = 0;
-            return SWIG_ERROR;
-        }
-        obj = reinterpret_cast<PyObject *>(sobj);
+    if (!obj || obj == Py_None || (flags & SWIG_POINTER_IMPLICIT_CONV))
+        return SWIG_Python_ConvertPtrAndOwn(obj, ptr, ty, flags, own);
+    if (own)
+        *own = 0;
+    SwigPyObject *sobj = findPointerObject(obj);
+    if (!sobj || !chainIsSound(sobj))
+        return SWIG_ERROR;
+    swig_cast_info *cast = nullptr;
+    for (; sobj; sobj = reinterpret_cast<SwigPyObject *>(sobj->next)) {
+        if (!ty || sobj->ty == ty)
+            break;
+        cast = SWIG_TypeCheck(sobj->ty->name, ty);
+        if (cast)
+            break;
     }
-    return SWIG_Python_ConvertPtrAndOwn(obj, ptr, ty, flags, own);
+    if (!sobj)
+        return SWIG_ERROR;
+    if (!sobj->ptr) {
+        if (!(flags & EmptyAsNone))
+            return SWIG_ERROR;
+        if (ptr)
+            *ptr = nullptr;
+        return SWIG_OK;
+    }
+    if (ptr) {
+        if (cast) {
+            int newmemory = 0;
+            *ptr = SWIG_TypeCast(cast, sobj->ptr, &newmemory);
+            if (newmemory == SWIG_CAST_NEW_MEMORY && own)
+                *own |= SWIG_CAST_NEW_MEMORY;
+        } else {
+            *ptr = sobj->ptr;
+        }
+    }
+    if (own)
+        *own |= sobj->own;
+    if (flags & SWIG_POINTER_DISOWN)
+        sobj->own = 0;
+    if (flags & SWIG_POINTER_CLEAR) {
+        sobj->ptr = nullptr;
+        sobj->own = 0;
+    }
+    return SWIG_OK;
 }
 
 // Receivers held by a plain pointer (lists, iterators) while their call runs.
@@ -330,8 +406,8 @@ inline SwigPyClientData *newClientData(PyObject *cls) {
     if (tamble_py::isDestructor("$symname") && tamble_py::InUse::holds($input, $descriptor)) {
         SWIG_exception_fail(SWIG_RuntimeError, "in method '" "$symname" "', argument " "$argnum" " is in use by a running call");
     }
-    res = SWIG_ConvertPtr($input, &argp, $descriptor, $disown | %convertptr_flags
-                          | (tamble_py::isDestructor("$symname") ? SWIG_POINTER_CLEAR : 0));
+    res = SWIG_ConvertPtr($input, &argp, $descriptor, %convertptr_flags
+                          | (tamble_py::isDestructor("$symname") ? SWIG_POINTER_DISOWN | SWIG_POINTER_CLEAR | tamble_py::EmptyAsNone : 0));
     if (!SWIG_IsOK(res)) {
         %argument_fail(res, "$type", $symname, $argnum);
     }
@@ -347,10 +423,81 @@ inline SwigPyClientData *newClientData(PyObject *cls) {
 // The standard library support, declared after the rules above so that its
 // lists and iterators follow them too.
 %include "ListIterator.i"
+%include "ListSlice.i"
 %include <std_string.i>
 %include <std_vector.i>
 %include <std_pair.i>
 %include <std_shared_ptr.i>
+
+// A string argument by const reference: a str is read into a string on the
+// stack (its UTF-8 text, as SWIG's own conversion gives it, without SWIG's
+// three allocations); anything else, and a str that has no UTF-8 text, takes
+// SWIG's own conversion with its results and errors.
+%fragment("TambleStringArgument", "header") {
+namespace tamble_py {
+
+inline bool utf8Into(PyObject *obj, std::string &text) {
+    if (!PyUnicode_Check(obj))
+        return false;
+    Py_ssize_t size = 0;
+    const char *data = PyUnicode_AsUTF8AndSize(obj, &size);
+    if (!data) {
+        PyErr_Clear();
+        return false;
+    }
+    text.assign(data, static_cast<size_t>(size));
+    return true;
+}
+
+} // namespace tamble_py
+}
+%typemap(in, noblock=1, fragment="TambleStringArgument", fragment="SWIG_AsPtr_std_string")
+    const std::string & (std::string text, int res = SWIG_OLDOBJ) {
+  if (tamble_py::utf8Into($input, text)) {
+    $1 = &text;
+  } else {
+    std::string *ptr = (std::string *)0;
+    res = SWIG_AsPtr_std_string($input, &ptr);
+    if (!SWIG_IsOK(res)) {
+      %argument_fail(res, "$type", $symname, $argnum);
+    }
+    if (!ptr) {
+      %argument_nullref("$type", $symname, $argnum);
+    }
+    $1 = ptr;
+  }
+}
+%typemap(freearg, noblock=1) const std::string & {
+  if (SWIG_IsNewObj(res$argnum)) %delete($1);
+}
+
+// An item of a sequence given as a list converts as an element does: None is
+// an empty shared pointer there too, as for append().
+%fragment("TambleSharedPtrItems", "header", fragment="StdTraits") {
+%#include <memory>
+
+namespace swig {
+template <class T>
+struct traits_as<std::shared_ptr<T>, pointer_category> {
+    static std::shared_ptr<T> as(PyObject *obj) {
+        if (obj == Py_None)
+            return std::shared_ptr<T>();
+        std::shared_ptr<T> *v = 0;
+        int res = obj ? traits_asptr<std::shared_ptr<T> >::asptr(obj, &v) : SWIG_ERROR;
+        if (SWIG_IsOK(res) && v) {
+            std::shared_ptr<T> result(*v);
+            if (SWIG_IsNewObj(res))
+                delete v;
+            return result;
+        }
+        if (!PyErr_Occurred())
+            SWIG_Error(SWIG_TypeError, swig::type_name<std::shared_ptr<T> >());
+        throw std::invalid_argument("bad type");
+    }
+};
+} // namespace swig
+}
+%fragment("TambleSharedPtrItems");
 
 // %tamble_shared_ptr(TYPE): %shared_ptr(TYPE) plus the receiver rules above.
 // A receiver is held in a local copy for the call (a temporary up-cast
@@ -362,7 +509,8 @@ inline SwigPyClientData *newClientData(PyObject *cls) {
     TYPE *self (void *argp = 0, int res = 0, std::shared_ptr< TYPE > tempshared, std::shared_ptr< TYPE > *smartarg = 0),
     const TYPE *self (void *argp = 0, int res = 0, std::shared_ptr< TYPE > tempshared, std::shared_ptr< TYPE > *smartarg = 0) {
     int newmem = 0;
-    res = SWIG_ConvertPtrAndOwn($input, &argp, $descriptor(std::shared_ptr< TYPE > *), %convertptr_flags, &newmem);
+    res = SWIG_ConvertPtrAndOwn($input, &argp, $descriptor(std::shared_ptr< TYPE > *),
+                                %convertptr_flags | (tamble_py::isDestructor("$symname") ? tamble_py::EmptyAsNone : 0), &newmem);
     if (!SWIG_IsOK(res)) {
         %argument_fail(res, "$type", $symname, $argnum);
     }

@@ -212,17 +212,15 @@ TEST_F(ModelEval, ConstantModelIsSharedBetweenEvaluations) {
     ModelDeclPtr earth = t.constModel(doc, "Earth");
     ModelDeclPtr moon = t.model(doc, "Moon");
     VarDeclPtr g = t.field(earth, "g", t.realType(), t.realLit("9.81"));
-    VarDeclPtr moonField = t.field(earth, "moon", moon);
-    VarDeclPtr mass = t.field(moon, "mass", t.realType());
-    auto earthStep = [&](std::vector<NodePtr> path, ExprPtr value) {
-        return SortedAssignment::create({}, path, 0, 0, 0, true, value, path.back());
-    };
+    t.field(earth, "moon", moon);
+    t.field(moon, "mass", t.realType());
     std::vector<ModelDeclPtr> users;
     for (const char* name : {"Robot", "Rover"}) {
         ModelDeclPtr user = t.model(doc, name);
         t.field(user, "planet", earth);
         t.field(user, "weight", t.realType());
-        t.setSort(user, {earthStep({earth, g}, g->getValue()), earthStep({earth, moonField, mass}, t.realLit("7")),
+        // The first two steps' paths start at Earth, not at the user.
+        t.setSort(user, {t.sorted(earth, "g", g->getValue()), t.sorted(earth, "moon.mass", t.realLit("7")),
                          t.sorted(user, "planet", t.ref(earth)),
                          t.sorted(user, "weight", t.binary(t.member(t.ref(earth), g), "*", t.intLit("2")))});
         users.push_back(user);
@@ -390,6 +388,78 @@ TEST_F(ModelEval, RegistryAndTreeChangesBetweenEvaluationsAreSeen) {
     ObjectPtr third = evalModel(robot);
     EXPECT_TRUE(third->getDynamic("tool").isUndefined());
     EXPECT_EQ(reporter->getErrorCount(), 4u);
+}
+
+TEST_F(ModelEval, FactoryThatMakesNothingSkipsWhatNeedsItsInstance) {
+    // Cog extends Gear; const Settings extends Cog. The factory that makes
+    // them returns an empty pointer, registered under Cog's own key or under
+    // its base's.
+    struct Variant {
+        std::string key;
+    };
+    for (const Variant& variant : {Variant{"Plant::Cog"}, Variant{"Plant::Gear"}}) {
+        SCOPED_TRACE(variant.key);
+        auto registry = std::make_shared<Core::EvaluatorContext>();
+        registry->registerFactory(variant.key.c_str(), [] { return ObjectPtr(); });
+        Core::Evaluator evaluating(registry, reporter);
+        DocPtr plant = t.document("Plant", "plant.tam");
+        ModelDeclPtr gear = t.model(plant, "Gear");
+        ModelDeclPtr cog = t.model(plant, "Cog", gear);
+        ModelDeclPtr settings = t.constModel(plant, "Settings", cog);
+        VarDeclPtr teeth = t.field(gear, "teeth", t.realType());
+        VarDeclPtr k = t.field(settings, "k", t.realType());
+        ModelDeclPtr robot = t.model(plant, "Robot");
+        t.field(robot, "speed", t.realType());
+        t.field(robot, "gear", cog);
+        t.field(robot, "spare", cog);
+        t.field(robot, "settings", settings);
+        t.field(robot, "scale", t.realType());
+        t.field(robot, "after", t.realType());
+        t.setSort(robot, {
+                             t.sorted(robot, "speed", t.realLit("1.5")),
+                             t.sorted(robot, "gear.teeth", t.realLit("12")),  // path through a Cog
+                             t.sorted(robot, "spare", nullptr),               // a fresh Cog
+                             t.sorted(robot, "settings", t.ref(settings)),    // the constant's instance
+                             t.sorted(robot, "scale", t.member(t.ref(settings), k)),
+                             SortedAssignment::create({}, {settings, k}, 0, 0, 0, true, t.realLit("3"), k),
+                             t.sorted(robot, "after", t.realLit("2"), nullptr, "gear"), // "this" is a Cog
+                             t.sorted(robot, "after", t.realLit("2.5")),
+                         });
+
+        LogCapture log;
+        ObjectPtr root = keep(evaluating.evalModel(robot));
+        ASSERT_TRUE(root);
+        EXPECT_EQ(root->getDynamic("speed"), Any(1.5));
+        EXPECT_EQ(root->getDynamic("after"), Any(2.5));
+        for (const char* unset : {"gear", "spare", "settings", "scale"})
+            EXPECT_TRUE(root->getDynamic(unset).isUndefined()) << unset;
+        EXPECT_EQ(reporter->getErrorCount(), 0u);
+
+        std::vector<std::string> errors, skipped;
+        for (const auto& line : log.at(spdlog::level::err)) {
+            errors.push_back(line.text);
+            EXPECT_EQ(line.function, "createInstance");
+        }
+        for (const auto& line : log.at(spdlog::level::debug))
+            skipped.push_back(line.text);
+        std::string cogLine = "Factory " + variant.key + " returned no instance for model Plant::Cog";
+        std::string settingsLine = "Factory " + variant.key + " returned no instance for model Plant::Settings";
+        EXPECT_EQ(errors, (std::vector<std::string>{cogLine, cogLine, settingsLine, settingsLine, settingsLine,
+                                                    cogLine}));
+        EXPECT_EQ(skipped, (std::vector<std::string>{"Failed to evaluate value of assignment to Robot.gear.teeth",
+                                                     "Failed to evaluate value of assignment to Robot.spare",
+                                                     "Failed to evaluate value of assignment to Robot.settings",
+                                                     "Failed to evaluate value of assignment to Robot.scale",
+                                                     "Failed to evaluate value of assignment to Settings.k",
+                                                     "Failed to evaluate value of assignment to Robot.after"}));
+
+        // The root itself: nothing to evaluate into.
+        log.clear();
+        t.setSort(cog, {t.sorted(cog, "teeth", t.realLit("1"))});
+        EXPECT_FALSE(evaluating.evalModel(cog));
+        ASSERT_EQ(log.at(spdlog::level::err).size(), 1u);
+        EXPECT_EQ(log.at(spdlog::level::err)[0].text, cogLine);
+    }
 }
 
 // ---- the Probe bundle ----

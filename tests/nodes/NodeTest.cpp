@@ -3,11 +3,13 @@
 #include <tamble/BinaryOp.h>
 #include <tamble/Call.h>
 #include <tamble/Constant.h>
+#include <tamble/DeclaredName.h>
 #include <tamble/Document.h>
 #include <tamble/Indexing.h>
 #include <tamble/MemberAccess.h>
 #include <tamble/MethodDeclaration.h>
 #include <tamble/ModelDeclaration.h>
+#include <tamble/NodeCast.h>
 #include <tamble/NodeVisitor.h>
 #include <tamble/OperatorOverload.h>
 #include <tamble/Parameter.h>
@@ -19,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -105,6 +108,38 @@ std::vector<std::string> answeredCasts(const NodePtr& node) {
     check(node->asIndexing(), "Indexing");
     check(node->asOperatorOverload(), "OperatorOverload");
     check(node->asAnnotation(), "Annotation");
+    return answered;
+}
+
+// Names of the classes node_cast answers for, checking that each answers
+// with the node itself, the same pointer as the kind's own cast.
+std::vector<std::string> answeredNodeCasts(const NodePtr& node) {
+    std::vector<std::string> answered;
+    auto check = [&](const auto* cast, const auto& kindCast, const char* name) {
+        EXPECT_EQ(cast, kindCast.get()) << name;
+        const Node* constNode = node.get();
+        EXPECT_EQ(node_cast<std::remove_const_t<std::remove_pointer_t<decltype(cast)>>>(constNode), cast) << name;
+        if (!cast)
+            return;
+        EXPECT_EQ(static_cast<const Node*>(cast), node.get()) << name;
+        answered.push_back(name);
+    };
+    check(node_cast<Document>(node), node->asDocument(), "Document");
+    check(node_cast<ModelDeclaration>(node), node->asModelDeclaration(), "ModelDeclaration");
+    check(node_cast<VarDeclaration>(node), node->asVarDeclaration(), "VarDeclaration");
+    check(node_cast<VarAssignment>(node), node->asVarAssignment(), "VarAssignment");
+    check(node_cast<MethodDeclaration>(node), node->asMethodDeclaration(), "MethodDeclaration");
+    check(node_cast<Parameter>(node), node->asParameter(), "Parameter");
+    check(node_cast<Constant>(node), node->asConstant(), "Constant");
+    check(node_cast<BinaryOp>(node), node->asBinaryOp(), "BinaryOp");
+    check(node_cast<Unary>(node), node->asUnary(), "Unary");
+    check(node_cast<Array>(node), node->asArray(), "Array");
+    check(node_cast<MemberAccess>(node), node->asMemberAccess(), "MemberAccess");
+    check(node_cast<Call>(node), node->asCall(), "Call");
+    check(node_cast<PrimitiveType>(node), node->asPrimitiveType(), "PrimitiveType");
+    check(node_cast<Indexing>(node), node->asIndexing(), "Indexing");
+    check(node_cast<OperatorOverload>(node), node->asOperatorOverload(), "OperatorOverload");
+    check(node_cast<Annotation>(node), node->asAnnotation(), "Annotation");
     return answered;
 }
 
@@ -198,6 +233,37 @@ TEST(Node, EachKindAnswersOnlyItsOwnCastsAndTests) {
 
         const bool expectType = sample.kind == NodeType::ModelDeclaration || sample.kind == NodeType::PrimitiveType;
         EXPECT_EQ(node->isType(), expectType);
+    }
+}
+
+TEST(Node, NodeCastAnswersForTheKindAlone) {
+    for (const Sample& sample : samples()) {
+        SCOPED_TRACE(sample.visit);
+        // Every class with a kind of its own; Type spans several kinds.
+        std::vector<std::string> expected = sample.casts;
+        expected.erase(std::remove(expected.begin(), expected.end(), "Type"), expected.end());
+        EXPECT_EQ(answeredNodeCasts(sample.node), expected);
+    }
+    EXPECT_EQ(node_cast<VarDeclaration>(NodePtr()), nullptr);
+    EXPECT_EQ(node_cast<VarDeclaration>(static_cast<const Node*>(nullptr)), nullptr);
+    // Through a pointer to a base other than Node.
+    TypePtr type = ModelDeclaration::create({}, id("M"), {}, {}, {});
+    EXPECT_EQ(node_cast<ModelDeclaration>(type), type.get());
+    EXPECT_EQ(node_cast<PrimitiveType>(type), nullptr);
+}
+
+TEST(Node, DeclaredNameIsTheNameTokenOfFieldsModelsMethodsAndParameters) {
+    for (const Sample& sample : samples()) {
+        SCOPED_TRACE(sample.visit);
+        std::string expected;
+        switch (sample.kind) {
+        case NodeType::ModelDeclaration: expected = "M"; break;
+        case NodeType::VarDeclaration: expected = "x"; break;
+        case NodeType::MethodDeclaration: expected = "m"; break;
+        case NodeType::Parameter: expected = "p"; break;
+        default: break; // an assignment, an annotation or a member access has no name of its own
+        }
+        EXPECT_EQ(declaredName(*sample.node), expected);
     }
 }
 

@@ -176,6 +176,8 @@ TEST(SortedAssignment, OwningModelComesFromTheSource) {
         {car, nullptr},
         {nullptr, nullptr},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(SortedAssignment::create({}, {}, 0, 0, 0, true, nullptr, c.source)->getOwningModel(), c.expected);
+        EXPECT_EQ(SortedAssignment::owningModelOf(c.source), c.expected);
+    }
 }

@@ -1,6 +1,7 @@
 """The companion core module TambleCore: building and reading Any values,
 the vectors and the registry."""
 
+import os
 import unittest
 
 import TambleCore as T
@@ -95,6 +96,10 @@ class RegistryTest(unittest.TestCase):
             with self.subTest(model=model):
                 self.assertIn(model, models)
                 self.assertEqual(list(registry.make(model).getTypeList())[-1], model)
+        # Every bundle the build compiles into the library (its list, from CMake).
+        for bundle in os.environ["TAMBLE_BUNDLES"].split(","):
+            with self.subTest(bundle=bundle):
+                self.assertTrue(any(model.startswith(bundle + "::") for model in models))
         self.assertIn("Simulation::RealInputSignal::create", list(registry.staticMethods()))
         vec = registry.callStatic("Math::Vec3::fromXYZ", [T.Any(1.0), T.Any(2.0), T.Any(3.0)]).value()
         self.assertEqual(vec.getDynamic("y"), 2.0)

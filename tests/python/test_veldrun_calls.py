@@ -1,6 +1,7 @@
 """The class functions of _Veldrun_d: argument conversions, the three error
 shapes, up-casts and the refusal of down-casts, results and exceptions."""
 
+import random
 import unittest
 
 import TambleCore as T
@@ -144,6 +145,19 @@ class ConversionTest(unittest.TestCase):
         entries = T.EntryVector()
         o.extractEntriesTo(entries)
         self.assertEqual([key for key, _ in entries], ["hinge", "a\0b", "a", "ä"])
+
+    def test_random_keys_keep_their_utf8_text(self):
+        rng = random.Random(5)
+        ranges = [(0, 0x7F), (0x80, 0x7FF), (0x800, 0xD7FF), (0xE000, 0xFFFF), (0x10000, 0x10FFFF)]
+        keys = {"".join(chr(rng.randint(*rng.choice(ranges))) for _ in range(rng.randint(0, 40))) for _ in range(300)}
+        o = V.Output()
+        for number, key in enumerate(keys):
+            o.setDynamic(key, T.Any(number))
+        for number, key in enumerate(keys):
+            self.assertEqual(W.Output_getDynamic(o, key), T.Any(number))
+        entries = T.EntryVector()
+        o.extractEntriesTo(entries)
+        self.assertEqual(sorted(key for key, _ in entries), sorted(keys))
 
     def test_declared_fields_read_the_value_and_others_move_it(self):
         for name in NAMES:

@@ -12,7 +12,7 @@ import Veldrun_d as V
 import _Veldrun_d as W
 from ProbeWrap import tamble_use_count
 
-from signals import NAMES
+from signals import NAMES, SignalTestCase
 
 
 def holders(obj):
@@ -142,6 +142,87 @@ class HolderTest(unittest.TestCase):
             "SwigPyObject",
             "swig/python detected a memory leak of type 'std::shared_ptr< Physics3D::Hinge > *', no destructor found.",
             "True"], result.stderr)
+
+
+def deleted(name="HingeAngleOutput", own=True):
+    """A proxy whose holder an explicit delete has released."""
+    obj = getattr(V, name)()
+    obj.thisown = own
+    getattr(W, f"delete_{name}")(obj)
+    return obj
+
+
+class EmptyObjectTest(SignalTestCase):
+    def test_an_empty_object_is_refused_like_none_wherever_it_goes(self):
+        output = "std::vector< std::shared_ptr< Simulation::Output > >::value_type const &"
+        for own in (True, False):
+            h = deleted(own=own)
+            chained = Holder()
+            chained.this = h
+            # A receiver: the TypeError of a None receiver, up-casts included.
+            receivers = [
+                (W.HingeAngleOutput_getDynamic, ("k",)),
+                (W.Output_getDynamic, ("k",)),
+                (W.Output_setDynamic, ("k", T.Any(1))),
+                (W.Output_callDynamic, ("f", [])),
+                (W.HingeAngleOutput_hinge, ()),
+                (W.Output_triggerOnInit, ()),
+                (W.Output_extractEntriesTo, (T.EntryVector(),)),
+            ]
+            for fn, rest in receivers:
+                for receiver in (h, chained):
+                    with self.subTest(own=own, fn=fn.__name__, receiver=type(receiver).__name__):
+                        with self.assertRaises(TypeError) as none:
+                            fn(None, *rest)
+                        self.assertFails(TypeError, str(none.exception), fn, receiver, *rest)
+            # Any other argument: the TypeError of that argument.
+            arguments = [
+                (W.RealOutputSignal_create, (1.0, h),
+                 "in method 'RealOutputSignal_create', argument 2 of type 'std::shared_ptr< Simulation::Output >'"),
+                (W.Simulation_Output_Vector_append, (V.Simulation_Output_Vector(), h),
+                 f"in method 'Simulation_Output_Vector_append', argument 2 of type '{output}'"),
+                (V.Simulation_Output_Vector, ([h],), None),
+                (T.Any, (h,), "cannot make an Any from a value of type 'HingeAngleOutput'"),
+                (W.HingeAngleOutput_setDynamic, (V.HingeAngleOutput(), "k", deleted_any()),
+                 "in method 'HingeAngleOutput_setDynamic', argument 3 of type 'Tamble::Core::Any &&'"),
+            ]
+            for fn, args, message in arguments:
+                with self.subTest(own=own, fn=fn.__name__):
+                    with self.assertRaises(TypeError) as caught:
+                        fn(*args)
+                    if message:
+                        self.assertEqual(str(caught.exception), message)
+            # A destructor takes it as None: nothing to release, through an up-cast too.
+            self.assertIsNone(W.delete_Output(h))
+            self.assertIsNone(W.delete_HingeAngleOutput(h))
+
+    def test_an_explicit_delete_empties_the_object_whatever_its_owned_flag(self):
+        for name in NAMES:
+            for own in (True, False):
+                with self.subTest(name=name, own=own):
+                    obj = getattr(V, name)()
+                    keeper = T.Object()
+                    keeper.setDynamic("o", T.Any(obj))
+                    obj.thisown = own
+                    getattr(W, f"delete_{name}")(obj)
+                    self.assertFalse(obj.thisown)
+                    self.assertEqual(holders(keeper.getDynamic("o").value()), 2)  # the keeper's and this one
+                    with self.assertRaises(TypeError):
+                        obj.getDynamic("k")
+                    del obj
+                    gc.collect()
+                    self.assertEqual(holders(keeper.getDynamic("o").value()), 2)
+        items = V.Simulation_Output_Vector(1)
+        items.thisown = False
+        W.delete_Simulation_Output_Vector(items)
+        with self.assertRaises(TypeError):
+            items.size()
+
+
+def deleted_any():
+    value = T.Any(1)
+    T.Any.__swig_destroy__(value)
+    return value
 
 
 class ThisChainTest(unittest.TestCase):

@@ -113,7 +113,168 @@ class ListTest(SignalTestCase):
         self.assertEqual(len(copy), 2)
 
 
+def marks(items):
+    return [None if x is None else x.getDynamic("mark").value() for x in items]
+
+
+def marked_list(count):
+    items = V.Simulation_Output_Vector()
+    for mark in range(count):
+        element = V.Output()
+        element.setDynamic("mark", T.Any(mark))
+        items.append(element)
+    return items
+
+
+BOUNDS = [None] + list(range(-8, 9))
+STEPS = [None, -3, -2, -1, 0, 1, 2, 3]
+
+
+def outcome(fn):
+    """What fn() gives, or the class and text of what it raises."""
+    try:
+        return fn()
+    except (ValueError, IndexError, TypeError) as error:
+        return type(error), str(error)
+
+
+class SliceTest(unittest.TestCase):
+    """Slices against Python's own list, for every start, stop and step of a grid."""
+
+    def test_the_cases_that_started_at_or_past_the_end(self):
+        items = marked_list(5)
+        cases = [
+            (lambda: items[5:], []), (lambda: items[10:20], []), (lambda: items[10:20:2], []),
+            (lambda: items.__getslice__(5, 7), []), (lambda: items[4:], [4]), (lambda: items[3:10:2], [3]),
+            (lambda: items[2 ** 70:], []), (lambda: items[-2 ** 70:1], [0]), (lambda: items[::-2 ** 70], [4]),
+        ]
+        for index, (fn, expected) in enumerate(cases):
+            with self.subTest(case=index):
+                self.assertEqual(marks(fn()), expected)
+        with self.assertRaises(TypeError):
+            items[1.5:]
+
+    def test_reading_and_deleting_every_slice(self):
+        for size in range(6):
+            for start in BOUNDS:
+                for stop in BOUNDS:
+                    for step in STEPS:
+                        cut = slice(start, stop, step)
+                        with self.subTest(size=size, slice=cut):
+                            items, expected = marked_list(size), list(range(size))
+                            self.assertEqual(outcome(lambda: marks(items[cut])), outcome(lambda: expected[cut]))
+
+                            def delete(seq):
+                                del seq[cut]
+                                return seq
+
+                            self.assertEqual(outcome(lambda: marks(delete(items))), outcome(lambda: delete(expected)))
+
+    def test_assigning_every_slice(self):
+        for size in (0, 3, 5):
+            for start in BOUNDS:
+                for stop in BOUNDS:
+                    for step in STEPS:
+                        for count in (0, 1, 2, 3):
+                            cut = slice(start, stop, step)
+                            with self.subTest(size=size, slice=cut, count=count):
+                                items, expected = T.RealVector(range(size)), list(range(size))
+                                values = [100.0 + k for k in range(count)]
+
+                                def assign(seq):
+                                    seq[cut] = values
+                                    return list(seq)
+
+                                self.assertEqual(outcome(lambda: assign(items)), outcome(lambda: assign(expected)))
+
+    def test_the_two_index_forms_clip_to_the_list(self):
+        for i in range(-7, 8):
+            for j in range(-7, 8):
+                with self.subTest(i=i, j=j):
+                    ci, cj = (min(max(k, 0), 5) for k in (i, j))
+                    self.assertEqual(marks(marked_list(5).__getslice__(i, j)), list(range(5))[ci:cj])
+                    items, expected = T.RealVector(range(5)), list(range(5))
+                    items.__setslice__(i, j, [9.0, 9.0])
+                    expected[ci:max(ci, cj)] = [9.0, 9.0]
+                    self.assertEqual(list(items), expected)
+                    items, expected = T.RealVector(range(5)), list(range(5))
+                    items.__delslice__(i, j)
+                    del expected[ci:cj]
+                    self.assertEqual(list(items), expected)
+                    items = T.RealVector(range(5))
+                    items.__setslice__(i, j)
+                    self.assertEqual(list(items), expected)
+
+    def test_a_bound_that_changes_the_list_is_read_before_its_size(self):
+        items = marked_list(5)
+
+        class Shrinking:
+            def __index__(self):
+                items.clear()
+                return 1
+
+        self.assertEqual(marks(items[Shrinking():]), [])
+
+
+class NoneElementTest(unittest.TestCase):
+    def test_none_in_a_sequence_is_an_empty_element(self):
+        element = V.HingeAngleOutput()
+        items = V.Simulation_HingeAngleOutput_Vector([None, element])
+        self.assertEqual([x is None for x in items], [True, False])
+        items[0:1] = [None, None]
+        items.__setslice__(3, 3, (None,))
+        self.assertEqual([x is None for x in items], [True, True, False, True])
+        self.assertEqual(len(V.Simulation_Output_Vector([None, element])), 2)  # an up-cast next to None
+        self.assertEqual(list(T.ObjectVector([None])), [None])
+        for refused in ([1], [V.Output()], [None, "x"]):
+            with self.subTest(refused=refused):
+                with self.assertRaises(TypeError):
+                    V.Simulation_HingeAngleOutput_Vector(refused)
+                with self.assertRaises(TypeError):
+                    items[0:0] = refused
+        self.assertEqual(len(items), 4)
+
+
+class FailedProxyTest(SignalTestCase):
+    def test_every_element_result_raises_the_error_of_the_proxy_class(self):
+        class Refusing(V.HingeAngleOutput):
+            def __new__(cls, *args):
+                raise KeyError("no instance")
+
+        items = V.Simulation_HingeAngleOutput_Vector([V.HingeAngleOutput(), V.HingeAngleOutput()])
+        W.HingeAngleOutput_swigregister(Refusing)
+        try:
+            for fn in (items.front, items.back, lambda: items[0], lambda: items[-1], items.pop,
+                       lambda: items.begin().value(), lambda: next(iter(items))):
+                with self.subTest(fn=fn):
+                    self.assertFails(KeyError, "'no instance'", fn)
+        finally:
+            W.HingeAngleOutput_swigregister(V.HingeAngleOutput)
+        self.assertIs(type(items.front()), V.HingeAngleOutput)
+
+
 class IteratorTest(unittest.TestCase):
+    def test_stepping_gives_back_the_receiver_which_keeps_the_iterator(self):
+        items = marked_list(3)
+        self.assertEqual(items.begin().incr().value().getDynamic("mark"), T.Any(1))
+        self.assertEqual(items.begin().advance(2).value().getDynamic("mark"), T.Any(2))
+        self.assertEqual(items.end().decr(2).value().getDynamic("mark"), T.Any(1))
+        for step in ("__iadd__", "__isub__", "incr", "decr", "advance"):
+            with self.subTest(step=step):
+                it = items.begin() + 1
+                result = getattr(W, f"SwigPyIterator_{step}")(it, 0) if step != "incr" else W.SwigPyIterator_incr(it)
+                self.assertIs(result, it)
+                self.assertTrue(it.thisown)
+                del result
+                self.assertIsNotNone(it.value())
+        it = items.begin()
+        it += 2
+        it -= 1
+        self.assertEqual(it.value().getDynamic("mark"), T.Any(1))
+        copy = it.copy()
+        self.assertIsNot(copy, it)
+        self.assertTrue(copy.thisown)
+
     def test_loops_and_steps_stay_inside_the_list(self):
         items = make_list("Input", 3)
         self.assertEqual(len(list(items)), 3)

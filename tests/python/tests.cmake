@@ -1,6 +1,9 @@
 # Python tests: standard unittest files, each test a CTest test run with the
 # built modules on PYTHONPATH. ProbeWrap wraps the Probe test bundles with the
 # runtime rules of the library's own modules.
+if(NOT TAMBLE_BUILD_PYTHON)
+  return()
+endif()
 set(TAMBLE_TEST_PYTHON_DIR ${CMAKE_CURRENT_BINARY_DIR}/python)
 set(probe_swig ${CMAKE_CURRENT_BINARY_DIR}/ProbeBase/generated/swig)
 tamble_swig_declarations(NAME ProbeBase
@@ -21,9 +24,12 @@ tamble_python_module(ProbeWrap
 # The sanitizer build runs an instrumented extension inside a plain
 # interpreter: the runtime is preloaded (with the C++ library, whose
 # exception entry points it must find at start), and leaks are not reported
-# since the interpreter itself keeps memory until exit.
+# since the interpreter itself keeps memory until exit. TAMBLE_BUNDLES is the
+# list of bundles the library holds.
+list(JOIN TAMBLE_BUNDLES "," bundles)
 set(python_test_env "PYTHONPATH=${TAMBLE_PYTHON_DIR}:${TAMBLE_TEST_PYTHON_DIR}" "PYTHONDONTWRITEBYTECODE=1"
-  "TAMBLE_VELDRUN_WRAPPER=${CMAKE_BINARY_DIR}/Simulation/generated/SimulationPYTHON_wrap.cxx")
+  "TAMBLE_VELDRUN_WRAPPER=${PROJECT_BINARY_DIR}/Simulation/generated/SimulationPYTHON_wrap.cxx"
+  "TAMBLE_BUNDLES=${bundles}")
 if(TAMBLE_SANITIZE)
   execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libasan.so
     OUTPUT_VARIABLE asan_library OUTPUT_STRIP_TRAILING_WHITESPACE)

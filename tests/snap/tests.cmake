@@ -3,8 +3,7 @@ tamble_test_suite(tamble_snap_tests
   snap/AngleBetweenVectorsTest.cpp
   snap/SnapFrameTest.cpp
   snap/SnapSolverTest.cpp
-  snap/SnapNoOpTest.cpp
-  support/PhysicsModels.cpp
-  support/TreeBuilder.cpp)
+  snap/SnapNoOpTest.cpp)
+target_link_libraries(tamble_snap_tests PRIVATE tamble_treebuilder)
 # The solver's own vocabulary lives beside it in the bundle's sources.
-target_include_directories(tamble_snap_tests PRIVATE ${PROJECT_SOURCE_DIR}/Physics3D/src)
+target_link_libraries(tamble_snap_tests PRIVATE tamble_Physics3D_private)

@@ -13,7 +13,7 @@ namespace TambleTest {
 // The Math and Physics3D model declarations that test models name, as a
 // host's analysis hands them in: typed fields, bound static methods, and
 // placements whose position and rotation default to the identity. Only the
-// members that the snap tests and benchmarks use.
+// members that the snap tests, the benchmarks and the assembly example use.
 //
 //   PhysicsModels lib(t);
 //   auto part = t.model(doc, "Part", lib.rigidBody);

@@ -5,11 +5,13 @@
 #include <tamble/BinaryOp.h>
 #include <tamble/Call.h>
 #include <tamble/Constant.h>
+#include <tamble/DeclaredName.h>
 #include <tamble/Document.h>
 #include <tamble/Indexing.h>
 #include <tamble/MemberAccess.h>
 #include <tamble/MethodDeclaration.h>
 #include <tamble/ModelDeclaration.h>
+#include <tamble/NodeCast.h>
 #include <tamble/OperatorOverload.h>
 #include <tamble/Parameter.h>
 #include <tamble/PrimitiveType.h>
@@ -42,9 +44,9 @@ std::vector<std::string> split(const std::string& text, const std::string& separ
 }
 
 std::optional<PrimitiveTypeType> primitiveOf(const TypePtr& type) {
-    if (!type || !type->isPrimitiveType())
-        return std::nullopt;
-    return type->asPrimitiveType()->getTypeType();
+    if (const auto* primitive = node_cast<PrimitiveType>(type))
+        return primitive->getTypeType();
+    return std::nullopt;
 }
 
 // Fields along a dotted path from `model`, each found through the declared
@@ -68,14 +70,14 @@ std::vector<VarDeclPtr> resolveFields(const ModelDeclPtr& model, const std::stri
 void unbind(const NodePtr& node) {
     switch (node->getNodeType()) {
     case NodeType::ModelDeclaration: {
-        ModelDeclPtr model = node->asModelDeclaration();
+        auto* model = node_cast<ModelDeclaration>(node);
         model->setOwningDocument(nullptr);
         model->setExtends(nullptr);
         model->setTopologicalSort({});
         break;
     }
     case NodeType::VarDeclaration: {
-        VarDeclPtr variable = node->asVarDeclaration();
+        auto* variable = node_cast<VarDeclaration>(node);
         variable->setOwningModel(nullptr);
         variable->setOwningDocument(nullptr);
         variable->setType(nullptr);
@@ -83,37 +85,37 @@ void unbind(const NodePtr& node) {
         break;
     }
     case NodeType::VarAssignment:
-        node->asVarAssignment()->setOwningModel(nullptr);
-        node->asVarAssignment()->setType({});
+        node_cast<VarAssignment>(node)->setOwningModel(nullptr);
+        node_cast<VarAssignment>(node)->setType({});
         break;
     case NodeType::MethodDeclaration:
-        node->asMethodDeclaration()->setOwningModel(nullptr);
-        node->asMethodDeclaration()->setReturnType(nullptr);
+        node_cast<MethodDeclaration>(node)->setOwningModel(nullptr);
+        node_cast<MethodDeclaration>(node)->setReturnType(nullptr);
         break;
     case NodeType::Parameter:
-        node->asParameter()->setType(nullptr);
+        node_cast<Parameter>(node)->setType(nullptr);
         break;
     case NodeType::OperatorOverload:
-        node->asOperatorOverload()->setOwningDocument(nullptr);
-        node->asOperatorOverload()->setReturnType(nullptr);
+        node_cast<OperatorOverload>(node)->setOwningDocument(nullptr);
+        node_cast<OperatorOverload>(node)->setReturnType(nullptr);
         break;
     case NodeType::Annotation:
-        node->asAnnotation()->setOwningModel(nullptr);
+        node_cast<Annotation>(node)->setOwningModel(nullptr);
         break;
     case NodeType::Constant:
-        node->asConstant()->setBoundNode(nullptr);
+        node_cast<Constant>(node)->setBoundNode(nullptr);
         break;
     case NodeType::BinaryOp:
-        node->asBinaryOp()->setOverloadedOperator(nullptr);
+        node_cast<BinaryOp>(node)->setOverloadedOperator(nullptr);
         break;
     case NodeType::Unary:
-        node->asUnary()->setOverloadedOperator(nullptr);
+        node_cast<Unary>(node)->setOverloadedOperator(nullptr);
         break;
     case NodeType::MemberAccess:
-        node->asMemberAccess()->setMember(nullptr);
+        node_cast<MemberAccess>(node)->setMember(nullptr);
         break;
     case NodeType::Call:
-        node->asCall()->setMethod(nullptr);
+        node_cast<Call>(node)->setMethod(nullptr);
         break;
     default:
         break;
@@ -229,14 +231,10 @@ UnaryPtr TreeBuilder::unary(const std::string& op, const ExprPtr& operand, const
 }
 
 MemberAccessPtr TreeBuilder::member(const ExprPtr& receiver, const NodePtr& declaration) {
-    std::string memberName = SortedAssignment::resolveName(declaration);
-    TypePtr type;
-    if (declaration && declaration->isMethodDeclaration()) {
-        memberName = declaration->asMethodDeclaration()->getName();
-        type = declaration->asMethodDeclaration();
-    } else {
-        type = SortedAssignment::resolveTypeOrNull(declaration);
-    }
+    // A method is named and typed by itself; a field or model as a path names it.
+    bool isMethod = declaration && declaration->isMethodDeclaration();
+    std::string memberName = isMethod ? declaredName(*declaration) : SortedAssignment::resolveName(declaration);
+    TypePtr type = isMethod ? declaration->asMethodDeclaration() : SortedAssignment::resolveTypeOrNull(declaration);
     Token memberToken = token(TokenType::Identifier, memberName);
     MemberAccessPtr access = keep(MemberAccess::create(receiver, memberToken));
     access->setMember(declaration);
@@ -433,36 +431,35 @@ void TreeBuilder::emitSteps(const ModelDeclPtr& model, const std::vector<NodePtr
 
     for (const ModelDeclPtr& level : chain) {
         for (const NodePtr& member : level->getMembers()) {
-            if (!member || !member->isVarDeclaration())
+            const auto* field = node_cast<VarDeclaration>(member);
+            if (!field)
                 continue;
-            VarDeclPtr field = member->asVarDeclaration();
             // A redeclaration nearer to the model replaces this one.
             if (model->findFirstMemberOfType(field->getName(), NodeType::VarDeclaration) != member)
                 continue;
             std::vector<NodePtr> target = prefix;
-            target.push_back(field);
+            target.push_back(member);
             if (field->getValue()) {
-                out.push_back(SortedAssignment::create(thisPrefix, target, 0, 0, 0, true, field->getValue(), field));
+                out.push_back(SortedAssignment::create(thisPrefix, target, 0, 0, 0, true, field->getValue(), member));
                 continue;
             }
             TypePtr type = field->getType();
             ModelDeclPtr fieldModel = type ? type->asModelDeclaration() : nullptr;
             if (!fieldModel || fieldModel->isConst())
                 continue;
-            out.push_back(SortedAssignment::create(thisPrefix, target, 0, 0, 0, true, nullptr, field));
+            out.push_back(SortedAssignment::create(thisPrefix, target, 0, 0, 0, true, nullptr, member));
             emitSteps(fieldModel, target, target, depth + 1, out);
         }
     }
     for (const ModelDeclPtr& level : chain) {
         for (const NodePtr& member : level->getMembers()) {
-            if (!member || !member->isVarAssignment())
+            const auto* assignment = node_cast<VarAssignment>(member);
+            if (!assignment)
                 continue;
-            VarAssignPtr assignment = member->asVarAssignment();
             std::vector<NodePtr> target = prefix;
             for (const VarDeclPtr& field : assignment->getType())
                 target.push_back(field);
-            out.push_back(
-                SortedAssignment::create(thisPrefix, target, 0, 0, 0, true, assignment->getValue(), assignment));
+            out.push_back(SortedAssignment::create(thisPrefix, target, 0, 0, 0, true, assignment->getValue(), member));
         }
     }
 }

@@ -1,7 +1,25 @@
 #pragma once
 
+// Every node kind the builder returns, complete, so that what it returns
+// converts to the base pointers (ExprPtr, TypePtr, NodePtr) other calls take.
+#include <tamble/Annotation.h>
+#include <tamble/Array.h>
+#include <tamble/BinaryOp.h>
+#include <tamble/Call.h>
+#include <tamble/Constant.h>
+#include <tamble/Document.h>
+#include <tamble/Indexing.h>
+#include <tamble/MemberAccess.h>
+#include <tamble/MethodDeclaration.h>
+#include <tamble/ModelDeclaration.h>
 #include <tamble/NodeType.h>
+#include <tamble/OperatorOverload.h>
+#include <tamble/PrimitiveType.h>
+#include <tamble/SortedAssignment.h>
 #include <tamble/Token.h>
+#include <tamble/Unary.h>
+#include <tamble/VarAssignment.h>
+#include <tamble/VarDeclaration.h>
 
 #include <cstddef>
 #include <memory>
@@ -27,6 +45,10 @@ namespace TambleTest {
 // model, a field typed with its own model); the builder remembers every node it
 // made and unbinds them when it goes (or on release()), so trees do not
 // outlive a test.
+//
+// The tests, the benchmarks and the example host link it as the static
+// library tamble_treebuilder (never installed); PhysicsModels adds the Math
+// and Physics3D declarations that physical models name.
 class TreeBuilder {
 public:
     TreeBuilder() = default;

@@ -38,8 +38,13 @@ public:
 
 private:
     // The object at the end of `target` (less `offset` segments) below
-    // `object`, creating what is missing on the way.
+    // `object`, creating what is missing on the way. Empty when a segment
+    // names no field of a model type, or when a factory made no instance
+    // (see instanceNotMade).
     ObjectPtr getOrCreateTargetInstance(const ObjectPtr& object, const std::vector<NodePtr>& target, size_t offset);
+    // Notes that a factory made no instance along a path, so that only that
+    // assignment is skipped, not the whole evaluation. Returns an empty pointer.
+    ObjectPtr instanceNotMade();
     // The value the assignment stores into `field` of `target`: its
     // expression's, or without one a new instance of the field's declared
     // model, owned by `target` (Undefined when the field is not of a model
@@ -54,6 +59,7 @@ private:
     std::shared_ptr<EvaluatorContext> m_context;
     std::shared_ptr<Tamble::ErrorReporter> m_error_reporter;
     std::shared_ptr<ExpressionEvaluator> m_expr_evaluator;
+    bool m_instance_not_made = false;
 };
 
 } // namespace Tamble::Core

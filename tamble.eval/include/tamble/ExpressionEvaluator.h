@@ -67,6 +67,8 @@ private:
     void visitIndexing(const IndexingPtr& node) override;
 
     std::optional<FactoryMethod> lookupExternalFactoryMethod(const ModelDeclPtr& model);
+    // The constant model's shared instance as a value; aborts when none is made.
+    Any instanceValue(const ModelDeclPtr& model);
     void addReflectionData(const Any& value, const TypePtr& type);
 
     // Evaluation proper holds nodes by reference and returns each value to

@@ -5,56 +5,30 @@
 #include <tamble/ExpressionEvaluator.h>
 #include <tamble/ModelDeclaration.h>
 #include <tamble/SortedAssignment.h>
-#include <tamble/VarAssignment.h>
 #include <tamble/VarDeclaration.h>
 
 #include <spdlog/spdlog.h>
 
-#include <algorithm>
 #include <utility>
 
 namespace Tamble::Core {
 
 namespace {
 
+// Logged for an assignment that is skipped: its value was not computed, or
+// an instance on its path was not made.
+constexpr char kSkipped[] = "Failed to evaluate value of assignment to {}";
+
 // The declared model of the nearest field of that name along the object's
 // model and its bases; empty when that field is not of a model type or no
 // model declares it. Assignments among the members do not count.
 ModelDeclPtr findTypeOfMember(const ObjectPtr& object, const std::string& name) {
-    std::vector<const ModelDeclaration*> seen; // a base that comes round again ends the search
-    for (ModelDeclPtr level = object->getType(); level; level = level->getExtends()) {
-        if (std::find(seen.begin(), seen.end(), level.get()) != seen.end())
-            return nullptr;
-        seen.push_back(level.get());
-        for (const NodePtr& member : level->getMembers()) {
-            if (!member || !member->isVarDeclaration())
-                continue;
-            VarDeclPtr field = member->asVarDeclaration();
-            if (field->getName() != name)
-                continue;
-            TypePtr type = field->getType();
-            return type ? type->asModelDeclaration() : nullptr;
-        }
-    }
-    return nullptr;
-}
-
-// What SortedAssignment::resolveName gives for a path segment, read without
-// asking the node for a shared pointer to itself: it is read for every
-// segment of every path.
-std::string segmentName(const NodePtr& segment) {
-    if (segment && segment->isVarDeclaration())
-        return static_cast<const VarDeclaration&>(*segment).getName();
-    return SortedAssignment::resolveName(segment);
-}
-
-// The model in which an assignment's source declaration or assignment stands.
-ModelDeclPtr owningModelOf(const NodePtr& source) {
-    if (source && source->isVarDeclaration())
-        return static_cast<const VarDeclaration&>(*source).getOwningModel();
-    if (source && source->isVarAssignment())
-        return static_cast<const VarAssignment&>(*source).getOwningModel();
-    return nullptr;
+    ModelDeclPtr model = object->getType();
+    NodePtr field = model ? model->findFirstMemberOfType(name, NodeType::VarDeclaration) : nullptr;
+    if (!field)
+        return nullptr;
+    TypePtr type = static_cast<const VarDeclaration&>(*field).getType();
+    return type ? type->asModelDeclaration() : nullptr;
 }
 
 // Whether `object` is `target` or one of its owners: such an object must not
@@ -102,6 +76,9 @@ ObjectPtr Evaluator::evalModel(const ModelDeclPtr& model_decl) {
     AtScopeExit forget([this] { m_expr_evaluator->keepLookups(false); });
 
     ObjectPtr root = m_expr_evaluator->createInstance(model_decl, nullptr);
+    // A factory that made nothing was logged; there is no tree to build.
+    if (!root)
+        return nullptr;
     root->setName(model_decl->getName());
     // A tree given up half made (no root returned, or an exception) is
     // dropped whole, not kept alive by its owner links.
@@ -123,11 +100,15 @@ ObjectPtr Evaluator::evalModel(const ModelDeclPtr& model_decl) {
             m_expr_evaluator->setThis(root);
         } else {
             ObjectPtr self = getOrCreateTargetInstance(root, thisPath, 0);
-            if (!self)
-                return nullptr;
+            if (!self) {
+                if (!std::exchange(m_instance_not_made, false))
+                    return nullptr;
+                SPDLOG_DEBUG(kSkipped, assignment->targetPathAsString());
+                continue;
+            }
             m_expr_evaluator->setThis(self);
         }
-        ModelDeclPtr source = owningModelOf(assignment->getSource());
+        ModelDeclPtr source = SortedAssignment::owningModelOf(assignment->getSource());
         if (source && source != documentModel) {
             m_expr_evaluator->setCurrentDocument(source->getOwningDocument());
             documentModel = std::move(source);
@@ -135,17 +116,21 @@ ObjectPtr Evaluator::evalModel(const ModelDeclPtr& model_decl) {
 
         const std::vector<NodePtr>& targetPath = assignment->getTargetPath();
         ObjectPtr target = getOrCreateTargetInstance(root, targetPath, 1);
-        if (!target)
-            return nullptr;
+        if (!target) {
+            if (!std::exchange(m_instance_not_made, false))
+                return nullptr;
+            SPDLOG_DEBUG(kSkipped, assignment->targetPathAsString());
+            continue;
+        }
         const NodePtr& field = targetPath.back();
 
         Any value = valueOf(*assignment, field, target);
 
-        std::string name = segmentName(field);
+        std::string name = SortedAssignment::resolveName(field);
         if (value.isObject())
             adopt(value.asObject(), target, name);
         if (value.isUndefined()) {
-            SPDLOG_DEBUG("Failed to evaluate value of assignment to {}", assignment->targetPathAsString());
+            SPDLOG_DEBUG(kSkipped, assignment->targetPathAsString());
             continue;
         }
         target->setDynamic(name, std::move(value));
@@ -163,8 +148,6 @@ void Evaluator::releaseOwners(const ObjectPtr& root) {
     while (!pending.empty()) {
         ObjectPtr parent = std::move(pending.back());
         pending.pop_back();
-        if (!parent)
-            continue;
         entries.clear();
         parent->extractEntriesTo(entries);
         for (auto& entry : entries)
@@ -206,6 +189,11 @@ void Evaluator::adopt(const ObjectPtr& value, const ObjectPtr& target, const std
         value->m_owner = target;
 }
 
+ObjectPtr Evaluator::instanceNotMade() {
+    m_instance_not_made = true;
+    return nullptr;
+}
+
 ObjectPtr Evaluator::getOrCreateTargetInstance(const ObjectPtr& object, const std::vector<NodePtr>& target,
                                                size_t offset) {
     if (target.empty())
@@ -218,10 +206,12 @@ ObjectPtr Evaluator::getOrCreateTargetInstance(const ObjectPtr& object, const st
     ObjectPtr current = startsAtConstant
         ? m_expr_evaluator->createInstance(std::static_pointer_cast<ModelDeclaration>(start), nullptr)
         : object;
+    if (!current)
+        return instanceNotMade();
 
     size_t end = target.size() > offset ? target.size() - offset : 0;
     for (size_t i = 1; i < end; ++i) {
-        std::string segment = segmentName(target[i]);
+        std::string segment = SortedAssignment::resolveName(target[i]);
         Any value = current->getDynamic(segment);
         if (!value.isUndefined()) {
             current = objectOf(value);
@@ -234,13 +224,15 @@ ObjectPtr Evaluator::getOrCreateTargetInstance(const ObjectPtr& object, const st
             return nullptr;
         }
         ObjectPtr child = m_expr_evaluator->createInstance(model, current);
+        if (!child)
+            return instanceNotMade();
         if (!model->isConst()) {
             // Named by the walk's dotted path, built only when something is made.
             ModelDeclPtr startModel =
                 startsAtConstant ? std::static_pointer_cast<ModelDeclaration>(start) : object->getType();
             std::string name = startModel ? startModel->getName() : std::string();
             for (size_t k = 1; k <= i; ++k)
-                name += "." + segmentName(target[k]);
+                name += "." + SortedAssignment::resolveName(target[k]);
             child->setName(name);
         }
         current->setDynamic(segment, Any::fromObject(child));

@@ -5,6 +5,7 @@
 #include "PrimitiveArithmetic.h"
 
 #include <tamble/Array.h>
+#include <tamble/BaseChain.h>
 #include <tamble/BinaryOp.h>
 #include <tamble/Call.h>
 #include <tamble/Constant.h>
@@ -43,6 +44,19 @@ std::optional<PrimitiveTypeType> primitiveTypeOf(const Expression& expression) {
 template <class T>
 bool isSamePointer(const std::shared_ptr<T>& a, const std::shared_ptr<T>& b) {
     return a == b && !a.owner_before(b) && !b.owner_before(a);
+}
+
+// The factory of the model or of its nearest base that has one, and the key
+// it is registered under (empty when none has).
+std::optional<FactoryMethod> nearestFactory(const EvaluatorContext& context, const ModelDeclaration* model,
+                                            std::string& key) {
+    for (BaseChainWalk walk(model); const ModelDeclaration* level = walk.next();) {
+        key = level->getNameWithNamespace("::");
+        if (std::optional<FactoryMethod> found = context.lookup(key))
+            return found;
+    }
+    key.clear();
+    return std::nullopt;
 }
 
 bool isThis(const std::string& lexeme) { return lexeme.size() == 4 && lexeme.compare(0, 4, "this", 4) == 0; }
@@ -237,7 +251,7 @@ Any ExpressionEvaluator::visitName(Constant& node, const Token& token) {
     if (bound && bound->isModelDeclaration()) {
         auto model = std::static_pointer_cast<ModelDeclaration>(bound);
         if (model->isConst())
-            return Any::fromObject(createInstance(model, nullptr));
+            return instanceValue(model);
     }
     return readName(token);
 }
@@ -315,7 +329,7 @@ Any ExpressionEvaluator::visitMemberAccess(MemberAccess& node) {
             SPDLOG_ERROR("Member access with non-const model member not supported");
             return abort();
         }
-        return Any::fromObject(createInstance(model, nullptr));
+        return instanceValue(model);
     }
     if (!member->isVarDeclaration())
         return abort();
@@ -459,21 +473,20 @@ void ExpressionEvaluator::addReflectionData(const Any& value, const TypePtr& typ
         object->m_model_decl = type->asModelDeclaration();
 }
 
+Any ExpressionEvaluator::instanceValue(const ModelDeclPtr& model) {
+    ObjectPtr instance = createInstance(model, nullptr);
+    // A factory that made nothing was logged; the expression ends there.
+    return instance ? Any::fromObject(std::move(instance)) : abort();
+}
+
 std::optional<FactoryMethod> ExpressionEvaluator::lookupExternalFactoryMethod(const ModelDeclPtr& model) {
     if (m_keep_lookups) {
         auto kept = m_factories.find(model.get());
         if (kept != m_factories.end())
             return kept->second.second;
     }
-    std::optional<FactoryMethod> found;
-    // A base that comes round again ends the search.
-    std::vector<const ModelDeclaration*> seen;
-    for (ModelDeclPtr level = model; level && !found; level = level->getExtends()) {
-        if (std::find(seen.begin(), seen.end(), level.get()) != seen.end())
-            break;
-        seen.push_back(level.get());
-        found = m_context->lookup(level->getNameWithNamespace("::"));
-    }
+    std::string key;
+    std::optional<FactoryMethod> found = nearestFactory(*m_context, model.get(), key);
     if (m_keep_lookups)
         m_factories.emplace(model.get(), std::make_pair(NodePtr(model), found));
     return found;
@@ -489,6 +502,12 @@ ObjectPtr ExpressionEvaluator::createInstance(const ModelDeclPtr& model, ObjectP
     }
     std::optional<FactoryMethod> factory = lookupExternalFactoryMethod(model);
     ObjectPtr object = factory ? (*factory)() : std::make_shared<Object>();
+    if (!object) {
+        std::string key;
+        nearestFactory(*m_context, model.get(), key);
+        SPDLOG_ERROR("Factory {} returned no instance for model {}", key, model->getNameWithNamespace("::"));
+        return nullptr;
+    }
     object->m_model_decl = model;
     if (model->isConst()) {
         object->setName(model->getNameWithNamespace("."));

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace Tamble {
 
@@ -30,6 +31,11 @@ public:
 
     AnnotationPtr asAnnotation() override;
     void accept(NodeVisitor& visitor) override;
+
+    ~Annotation() override;
+
+protected:
+    void moveHeldNodesTo(std::vector<NodePtr>& held) override;
 
 private:
     Annotation();

@@ -22,6 +22,11 @@ public:
     ArrayPtr asArray() override;
     void accept(NodeVisitor& visitor) override;
 
+    ~Array() override;
+
+protected:
+    void moveHeldNodesTo(std::vector<NodePtr>& held) override;
+
 private:
     Array();
 

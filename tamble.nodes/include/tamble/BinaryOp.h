@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace Tamble {
 
@@ -25,6 +26,11 @@ public:
 
     BinaryOpPtr asBinaryOp() override;
     void accept(NodeVisitor& visitor) override;
+
+    ~BinaryOp() override;
+
+protected:
+    void moveHeldNodesTo(std::vector<NodePtr>& held) override;
 
 private:
     BinaryOp();

@@ -26,6 +26,11 @@ public:
     CallPtr asCall() override;
     void accept(NodeVisitor& visitor) override;
 
+    ~Call() override;
+
+protected:
+    void moveHeldNodesTo(std::vector<NodePtr>& held) override;
+
 private:
     Call();
 

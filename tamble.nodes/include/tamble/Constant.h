@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace Tamble {
 
@@ -24,6 +25,11 @@ public:
 
     ConstantPtr asConstant() override;
     void accept(NodeVisitor& visitor) override;
+
+    ~Constant() override;
+
+protected:
+    void moveHeldNodesTo(std::vector<NodePtr>& held) override;
 
 private:
     Constant();

@@ -38,6 +38,11 @@ public:
     DocPtr asDocument() override;
     void accept(NodeVisitor& visitor) override;
 
+    ~Document() override;
+
+protected:
+    void moveHeldNodesTo(std::vector<NodePtr>& held) override;
+
 private:
     Document();
 

@@ -5,6 +5,7 @@
 #include <tamble/Token.h>
 
 #include <utility>
+#include <vector>
 
 namespace Tamble {
 
@@ -21,6 +22,8 @@ public:
 
 protected:
     explicit Expression(NodeType node_type);
+
+    void moveHeldNodesTo(std::vector<NodePtr>& held) override;
 
 private:
     Token m_first_token;

@@ -4,6 +4,7 @@
 #include <tamble/NodeType.h>
 
 #include <memory>
+#include <vector>
 
 namespace Tamble {
 
@@ -18,6 +19,11 @@ public:
 
     IndexingPtr asIndexing() override;
     void accept(NodeVisitor& visitor) override;
+
+    ~Indexing() override;
+
+protected:
+    void moveHeldNodesTo(std::vector<NodePtr>& held) override;
 
 private:
     Indexing(ExprPtr receiver, ExprPtr index);

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace Tamble {
 
@@ -25,6 +26,11 @@ public:
 
     MemberAccessPtr asMemberAccess() override;
     void accept(NodeVisitor& visitor) override;
+
+    ~MemberAccess() override;
+
+protected:
+    void moveHeldNodesTo(std::vector<NodePtr>& held) override;
 
 private:
     MemberAccess();

@@ -40,6 +40,11 @@ public:
     MethodDeclPtr asMethodDeclaration() override;
     void accept(NodeVisitor& visitor) override;
 
+    ~MethodDeclaration() override;
+
+protected:
+    void moveHeldNodesTo(std::vector<NodePtr>& held) override;
+
 private:
     MethodDeclaration();
 

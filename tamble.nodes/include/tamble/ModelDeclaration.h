@@ -13,6 +13,8 @@
 
 namespace Tamble {
 
+class MemberIndex;
+
 // A model: its qualifier, name, base model, annotations, members and the
 // order in which its assignments are evaluated. Lookups that walk the base
 // chain stop when a model comes round again.
@@ -71,8 +73,22 @@ public:
     TypePtr asType() override;
     void accept(NodeVisitor& visitor) override;
 
+    ~ModelDeclaration() override;
+
+protected:
+    void moveHeldNodesTo(std::vector<NodePtr>& held) override;
+
 private:
+    // Reads the base link without a copy of the shared pointer.
+    friend class BaseChainWalk;
+
     ModelDeclaration();
+
+    // This model's own members by name, built on first use after a change.
+    const MemberIndex& memberIndex() const;
+    // The nearest member of that name among the kinds that `pick` takes.
+    template <typename Pick>
+    NodePtr findFirstAlongChain(const std::string& name, Pick pick) const;
 
     void collectOuterMembers(std::map<std::string, NodePtr>& members) const;
 
@@ -84,6 +100,9 @@ private:
     std::vector<NodePtr> m_members;
     DocPtr m_owning_document;
     std::vector<SortedAssignmentPtr> m_topological_sort;
+    // Answers lookups by name instead of a scan of the members. Immutable,
+    // so that a copy of the declaration may share it.
+    mutable std::shared_ptr<const MemberIndex> m_member_index;
 };
 
 } // namespace Tamble

@@ -3,7 +3,9 @@
 #include <tamble/NodeType.h>
 #include <tamble/Token.h>
 
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Tamble {
@@ -70,6 +72,26 @@ public:
 
 protected:
     explicit Node(NodeType node_type);
+
+    // Moves every node this one holds into `held`. Each kind that holds nodes
+    // adds its own, after those of the kind it derives from.
+    virtual void moveHeldNodesTo(std::vector<NodePtr>& held);
+    // Called by the destructor of each kind that holds nodes: releases them
+    // one at a time, a node that goes handing its own to the same list first,
+    // so that no destructor runs inside another however deep the tree.
+    void releaseHeldNodes();
+
+    template <typename T>
+    static void hold(std::vector<NodePtr>& held, std::shared_ptr<T>&& node) {
+        if (node)
+            held.push_back(std::move(node));
+    }
+    template <typename T>
+    static void holdAll(std::vector<NodePtr>& held, std::vector<std::shared_ptr<T>>& nodes) {
+        for (std::shared_ptr<T>& node : nodes)
+            hold(held, std::move(node));
+        nodes.clear();
+    }
 
 private:
     NodeType m_node_type;

@@ -33,6 +33,11 @@ public:
     OpOverloadPtr asOperatorOverload() override;
     void accept(NodeVisitor& visitor) override;
 
+    ~OperatorOverload() override;
+
+protected:
+    void moveHeldNodesTo(std::vector<NodePtr>& held) override;
+
 private:
     OperatorOverload();
 

@@ -25,6 +25,11 @@ public:
     ParamPtr asParameter() override;
     void accept(NodeVisitor& visitor) override;
 
+    ~Parameter() override;
+
+protected:
+    void moveHeldNodesTo(std::vector<NodePtr>& held) override;
+
 private:
     Parameter();
 

@@ -1,6 +1,11 @@
 #pragma once
 
+#include <tamble/DeclaredName.h>
+#include <tamble/Node.h>
+#include <tamble/NodeCast.h>
 #include <tamble/NodeType.h>
+#include <tamble/VarAssignment.h>
+#include <tamble/VarDeclaration.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -28,7 +33,13 @@ public:
     // right is a prefix of left (or equal to it).
     static bool shadowedBy(const std::vector<NodePtr>& left, const std::vector<NodePtr>& right);
     static TypePtr resolveTypeOrNull(const NodePtr& node);
-    static std::string resolveName(const NodePtr& node);
+    // The kinds of node a path names by their names: models and fields.
+    static bool isNamedInPath(const Node& node) { return node.isVarDeclaration() || node.isModelDeclaration(); }
+    // A model's or field's name; "<invalid target>" for any other node.
+    // Inline: the evaluator reads it for every segment of every path.
+    static std::string resolveName(const NodePtr& node) {
+        return node && isNamedInPath(*node) ? declaredName(*node) : "<invalid target>";
+    }
     // The names joined by ".".
     static std::string targetPathAsString(const std::vector<NodePtr>& path);
 
@@ -48,6 +59,15 @@ public:
     void setSource(NodePtr source) { m_source = std::move(source); }
     // The model in which the source declaration or assignment stands.
     ModelDeclPtr getOwningModel();
+    // The same for any source: a field's or an assignment's owning model,
+    // empty for another kind. Inline: the evaluator reads it for every step.
+    static ModelDeclPtr owningModelOf(const NodePtr& source) {
+        if (const auto* field = node_cast<VarDeclaration>(source))
+            return field->getOwningModel();
+        if (const auto* assignment = node_cast<VarAssignment>(source))
+            return assignment->getOwningModel();
+        return nullptr;
+    }
 
     bool samePathAs(const std::vector<NodePtr>& path) const;
     bool shadows(const std::vector<NodePtr>& path) const;

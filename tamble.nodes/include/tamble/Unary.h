@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace Tamble {
 
@@ -26,6 +27,11 @@ public:
 
     UnaryPtr asUnary() override;
     void accept(NodeVisitor& visitor) override;
+
+    ~Unary() override;
+
+protected:
+    void moveHeldNodesTo(std::vector<NodePtr>& held) override;
 
 private:
     Unary();

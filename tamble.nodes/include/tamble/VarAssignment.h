@@ -28,6 +28,11 @@ public:
     VarAssignPtr asVarAssignment() override;
     void accept(NodeVisitor& visitor) override;
 
+    ~VarAssignment() override;
+
+protected:
+    void moveHeldNodesTo(std::vector<NodePtr>& held) override;
+
 private:
     VarAssignment();
 

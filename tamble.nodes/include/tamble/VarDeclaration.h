@@ -20,7 +20,7 @@ public:
     Token getNameToken() const { return m_name_token; }
     std::string getName() const { return m_name_token.lexeme; }
     // Replaces the lexeme only; the token keeps its kind and position.
-    void setName(const std::string& name) { m_name_token.lexeme = name; }
+    void setName(const std::string& name);
     Token getTypeModifier() const { return m_type_modifier; }
     const std::vector<Token>& getTypeSegments() const { return m_type_segments; }
     std::string typeSegmentsAsString() const;
@@ -35,6 +35,11 @@ public:
 
     VarDeclPtr asVarDeclaration() override;
     void accept(NodeVisitor& visitor) override;
+
+    ~VarDeclaration() override;
+
+protected:
+    void moveHeldNodesTo(std::vector<NodePtr>& held) override;
 
 private:
     VarDeclaration();

@@ -1,6 +1,9 @@
 #include <tamble/Annotation.h>
 
 #include <tamble/Constant.h>
+#include <tamble/Expression.h>
+#include <tamble/ModelDeclaration.h>
+#include <tamble/NodeCast.h>
 #include <tamble/NodeVisitor.h>
 
 #include <cctype>
@@ -12,9 +15,9 @@ namespace {
 
 // The token of the value when the value is a constant, else nothing.
 std::optional<Token> constantToken(const ExprPtr& value) {
-    if (!value || !value->isConstant())
-        return std::nullopt;
-    return value->asConstant()->getToken();
+    if (const auto* constant = node_cast<Constant>(value))
+        return constant->getToken();
+    return std::nullopt;
 }
 
 // Folds through unsigned char: bytes from 0x80 up are valid input here.
@@ -61,6 +64,13 @@ AnnotationPtr Annotation::asAnnotation() { return shared_from_this(); }
 void Annotation::accept(NodeVisitor& visitor) {
     AnnotationPtr self = shared_from_this();
     visitor.visitAnnotation(self);
+}
+
+Annotation::~Annotation() { releaseHeldNodes(); }
+
+void Annotation::moveHeldNodesTo(std::vector<NodePtr>& held) {
+    hold(held, std::move(m_value));
+    hold(held, std::move(m_owning_model));
 }
 
 } // namespace Tamble

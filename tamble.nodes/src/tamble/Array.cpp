@@ -23,4 +23,11 @@ void Array::accept(NodeVisitor& visitor) {
     visitor.visitArray(self);
 }
 
+Array::~Array() { releaseHeldNodes(); }
+
+void Array::moveHeldNodesTo(std::vector<NodePtr>& held) {
+    Expression::moveHeldNodesTo(held);
+    holdAll(held, m_elements);
+}
+
 } // namespace Tamble

@@ -1,6 +1,7 @@
 #include <tamble/BinaryOp.h>
 
 #include <tamble/NodeVisitor.h>
+#include <tamble/OperatorOverload.h>
 
 namespace Tamble {
 
@@ -19,6 +20,15 @@ BinaryOpPtr BinaryOp::asBinaryOp() { return shared_from_this(); }
 void BinaryOp::accept(NodeVisitor& visitor) {
     BinaryOpPtr self = shared_from_this();
     visitor.visitBinaryOp(self);
+}
+
+BinaryOp::~BinaryOp() { releaseHeldNodes(); }
+
+void BinaryOp::moveHeldNodesTo(std::vector<NodePtr>& held) {
+    Expression::moveHeldNodesTo(held);
+    hold(held, std::move(m_lhs));
+    hold(held, std::move(m_rhs));
+    hold(held, std::move(m_operator));
 }
 
 } // namespace Tamble

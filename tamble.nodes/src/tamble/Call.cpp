@@ -1,5 +1,6 @@
 #include <tamble/Call.h>
 
+#include <tamble/MethodDeclaration.h>
 #include <tamble/NodeVisitor.h>
 
 namespace Tamble {
@@ -20,6 +21,15 @@ CallPtr Call::asCall() { return shared_from_this(); }
 void Call::accept(NodeVisitor& visitor) {
     CallPtr self = shared_from_this();
     visitor.visitCall(self);
+}
+
+Call::~Call() { releaseHeldNodes(); }
+
+void Call::moveHeldNodesTo(std::vector<NodePtr>& held) {
+    Expression::moveHeldNodesTo(held);
+    hold(held, std::move(m_receiver));
+    hold(held, std::move(m_method));
+    holdAll(held, m_arguments);
 }
 
 } // namespace Tamble

@@ -44,4 +44,11 @@ void Constant::accept(NodeVisitor& visitor) {
     visitor.visitConstant(self);
 }
 
+Constant::~Constant() { releaseHeldNodes(); }
+
+void Constant::moveHeldNodesTo(std::vector<NodePtr>& held) {
+    Expression::moveHeldNodesTo(held);
+    hold(held, std::move(m_bound_node));
+}
+
 } // namespace Tamble

@@ -1,5 +1,6 @@
 #include <tamble/Document.h>
 
+#include <tamble/DeclaredName.h>
 #include <tamble/ModelDeclaration.h>
 #include <tamble/NodeVisitor.h>
 #include <tamble/VarDeclaration.h>
@@ -23,13 +24,7 @@ std::string join(std::vector<std::string>::const_iterator first, std::vector<std
 
 // At document level only variables and models carry a name that is found.
 bool matches(const NodePtr& member, const std::string& name) {
-    if (!member)
-        return false;
-    if (member->isVarDeclaration())
-        return member->asVarDeclaration()->getName() == name;
-    if (member->isModelDeclaration())
-        return member->asModelDeclaration()->getName() == name;
-    return false;
+    return member && (member->isVarDeclaration() || member->isModelDeclaration()) && declaredName(*member) == name;
 }
 
 } // namespace
@@ -94,6 +89,12 @@ DocPtr Document::asDocument() { return shared_from_this(); }
 void Document::accept(NodeVisitor& visitor) {
     DocPtr self = shared_from_this();
     visitor.visitDocument(self);
+}
+
+Document::~Document() { releaseHeldNodes(); }
+
+void Document::moveHeldNodesTo(std::vector<NodePtr>& held) {
+    holdAll(held, m_members);
 }
 
 } // namespace Tamble

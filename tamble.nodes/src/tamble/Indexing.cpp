@@ -18,4 +18,12 @@ void Indexing::accept(NodeVisitor& visitor) {
     visitor.visitIndexing(self);
 }
 
+Indexing::~Indexing() { releaseHeldNodes(); }
+
+void Indexing::moveHeldNodesTo(std::vector<NodePtr>& held) {
+    Expression::moveHeldNodesTo(held);
+    hold(held, std::move(m_receiver));
+    hold(held, std::move(m_index));
+}
+
 } // namespace Tamble

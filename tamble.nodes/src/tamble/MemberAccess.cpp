@@ -2,13 +2,17 @@
 
 #include <tamble/Constant.h>
 #include <tamble/ModelDeclaration.h>
+#include <tamble/NodeCast.h>
 #include <tamble/NodeVisitor.h>
 
 namespace Tamble {
 
 namespace {
 
-bool isConstModel(const NodePtr& node) { return node && node->isModelDeclaration() && node->asModelDeclaration()->isConst(); }
+bool isConstModel(const NodePtr& node) {
+    const auto* model = node_cast<ModelDeclaration>(node);
+    return model && model->isConst();
+}
 
 } // namespace
 
@@ -28,10 +32,10 @@ bool MemberAccess::isConst() const {
         return true;
     if (!m_receiver)
         return false;
-    if (m_receiver->isMemberAccess())
-        return m_receiver->asMemberAccess()->isConst();
-    if (m_receiver->isConstant())
-        return isConstModel(m_receiver->asConstant()->getBoundNode());
+    if (const auto* access = node_cast<MemberAccess>(m_receiver))
+        return access->isConst();
+    if (const auto* name = node_cast<Constant>(m_receiver))
+        return isConstModel(name->getBoundNode());
     return false;
 }
 
@@ -40,6 +44,14 @@ MemberAccessPtr MemberAccess::asMemberAccess() { return shared_from_this(); }
 void MemberAccess::accept(NodeVisitor& visitor) {
     MemberAccessPtr self = shared_from_this();
     visitor.visitMemberAccess(self);
+}
+
+MemberAccess::~MemberAccess() { releaseHeldNodes(); }
+
+void MemberAccess::moveHeldNodesTo(std::vector<NodePtr>& held) {
+    Expression::moveHeldNodesTo(held);
+    hold(held, std::move(m_member));
+    hold(held, std::move(m_receiver));
 }
 
 } // namespace Tamble

@@ -2,6 +2,8 @@
 
 #include <tamble/ModelDeclaration.h>
 #include <tamble/NodeVisitor.h>
+#include <tamble/Parameter.h>
+#include <tamble/Type.h>
 
 namespace Tamble {
 
@@ -35,6 +37,14 @@ MethodDeclPtr MethodDeclaration::asMethodDeclaration() { return shared_from_this
 void MethodDeclaration::accept(NodeVisitor& visitor) {
     MethodDeclPtr self = shared_from_this();
     visitor.visitMethodDeclaration(self);
+}
+
+MethodDeclaration::~MethodDeclaration() { releaseHeldNodes(); }
+
+void MethodDeclaration::moveHeldNodesTo(std::vector<NodePtr>& held) {
+    holdAll(held, m_parameters);
+    hold(held, std::move(m_return_type));
+    hold(held, std::move(m_owning_model));
 }
 
 } // namespace Tamble

@@ -6,6 +6,8 @@ Node::Node(NodeType node_type) : m_node_type(node_type), m_valid(true) {}
 
 Node::~Node() = default;
 
+void Node::moveHeldNodesTo(std::vector<NodePtr>&) {}
+
 DocPtr Node::asDocument() { return nullptr; }
 ModelDeclPtr Node::asModelDeclaration() { return nullptr; }
 VarDeclPtr Node::asVarDeclaration() { return nullptr; }

@@ -48,4 +48,12 @@ void OperatorOverload::accept(NodeVisitor& visitor) {
     visitor.visitOperatorOverload(self);
 }
 
+OperatorOverload::~OperatorOverload() { releaseHeldNodes(); }
+
+void OperatorOverload::moveHeldNodesTo(std::vector<NodePtr>& held) {
+    holdAll(held, m_parameters);
+    hold(held, std::move(m_return_type));
+    hold(held, std::move(m_owning_document));
+}
+
 } // namespace Tamble

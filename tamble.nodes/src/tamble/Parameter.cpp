@@ -1,6 +1,7 @@
 #include <tamble/Parameter.h>
 
 #include <tamble/NodeVisitor.h>
+#include <tamble/Type.h>
 
 namespace Tamble {
 
@@ -18,6 +19,12 @@ ParamPtr Parameter::asParameter() { return shared_from_this(); }
 void Parameter::accept(NodeVisitor& visitor) {
     ParamPtr self = shared_from_this();
     visitor.visitParameter(self);
+}
+
+Parameter::~Parameter() { releaseHeldNodes(); }
+
+void Parameter::moveHeldNodesTo(std::vector<NodePtr>& held) {
+    hold(held, std::move(m_type));
 }
 
 } // namespace Tamble

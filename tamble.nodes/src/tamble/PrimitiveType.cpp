@@ -1,5 +1,6 @@
 #include <tamble/PrimitiveType.h>
 
+#include <tamble/NodeCast.h>
 #include <tamble/NodeVisitor.h>
 
 namespace Tamble {
@@ -27,9 +28,10 @@ std::string PrimitiveType::toString() {
 std::string PrimitiveType::toKey() { return toString(); }
 
 bool PrimitiveType::isAssignableTo(const TypePtr& other) {
-    if (!other || !other->isPrimitiveType())
+    const auto* primitive = node_cast<PrimitiveType>(other);
+    if (!primitive)
         return false;
-    PrimitiveTypeType target = other->asPrimitiveType()->getTypeType();
+    PrimitiveTypeType target = primitive->getTypeType();
     if (target == m_type_type)
         return true;
     return m_type_type == PrimitiveTypeType::Int && target == PrimitiveTypeType::Real;

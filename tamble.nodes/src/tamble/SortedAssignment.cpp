@@ -1,23 +1,21 @@
 #include <tamble/SortedAssignment.h>
 
+#include <tamble/DeclaredName.h>
 #include <tamble/ModelDeclaration.h>
-#include <tamble/VarAssignment.h>
+#include <tamble/NodeCast.h>
 #include <tamble/VarDeclaration.h>
 
 namespace Tamble {
 
 namespace {
 
+// Models and fields match by name, other kinds by kind alone.
 bool elementsMatch(const NodePtr& left, const NodePtr& right) {
     if (!left || !right)
         return !left && !right;
     if (left->getNodeType() != right->getNodeType())
         return false;
-    if (left->isVarDeclaration())
-        return left->asVarDeclaration()->getName() == right->asVarDeclaration()->getName();
-    if (left->isModelDeclaration())
-        return left->asModelDeclaration()->getName() == right->asModelDeclaration()->getName();
-    return true;
+    return !SortedAssignment::isNamedInPath(*left) || declaredName(*left) == declaredName(*right);
 }
 
 // Every element of `prefix` matches the element of `path` at its index.
@@ -65,19 +63,11 @@ bool SortedAssignment::shadowedBy(const std::vector<NodePtr>& left, const std::v
 TypePtr SortedAssignment::resolveTypeOrNull(const NodePtr& node) {
     if (!node)
         return nullptr;
-    if (node->isVarDeclaration())
-        return node->asVarDeclaration()->getType();
+    if (const auto* field = node_cast<VarDeclaration>(node))
+        return field->getType();
     if (node->isModelDeclaration())
         return node->asModelDeclaration();
     return nullptr;
-}
-
-std::string SortedAssignment::resolveName(const NodePtr& node) {
-    if (node && node->isVarDeclaration())
-        return node->asVarDeclaration()->getName();
-    if (node && node->isModelDeclaration())
-        return node->asModelDeclaration()->getName();
-    return "<invalid target>";
 }
 
 std::string SortedAssignment::targetPathAsString(const std::vector<NodePtr>& path) {
@@ -86,21 +76,12 @@ std::string SortedAssignment::targetPathAsString(const std::vector<NodePtr>& pat
         if (i > 0)
             text += '.';
         const NodePtr& element = path[i];
-        if (element && (element->isVarDeclaration() || element->isModelDeclaration()))
-            text += resolveName(element);
-        else
-            text += "<Invalid path segment type>";
+        text += element && isNamedInPath(*element) ? declaredName(*element) : "<Invalid path segment type>";
     }
     return text;
 }
 
-ModelDeclPtr SortedAssignment::getOwningModel() {
-    if (m_source && m_source->isVarDeclaration())
-        return m_source->asVarDeclaration()->getOwningModel();
-    if (m_source && m_source->isVarAssignment())
-        return m_source->asVarAssignment()->getOwningModel();
-    return nullptr;
-}
+ModelDeclPtr SortedAssignment::getOwningModel() { return owningModelOf(m_source); }
 
 bool SortedAssignment::samePathAs(const std::vector<NodePtr>& path) const { return samePathAs(m_target_path, path); }
 

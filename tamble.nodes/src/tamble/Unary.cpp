@@ -1,6 +1,7 @@
 #include <tamble/Unary.h>
 
 #include <tamble/NodeVisitor.h>
+#include <tamble/OperatorOverload.h>
 
 namespace Tamble {
 
@@ -22,6 +23,14 @@ UnaryPtr Unary::asUnary() { return shared_from_this(); }
 void Unary::accept(NodeVisitor& visitor) {
     UnaryPtr self = shared_from_this();
     visitor.visitUnary(self);
+}
+
+Unary::~Unary() { releaseHeldNodes(); }
+
+void Unary::moveHeldNodesTo(std::vector<NodePtr>& held) {
+    Expression::moveHeldNodesTo(held);
+    hold(held, std::move(m_operand));
+    hold(held, std::move(m_op_overload));
 }
 
 } // namespace Tamble

@@ -1,6 +1,9 @@
 #include <tamble/VarAssignment.h>
 
+#include <tamble/Expression.h>
+#include <tamble/ModelDeclaration.h>
 #include <tamble/NodeVisitor.h>
+#include <tamble/VarDeclaration.h>
 
 namespace Tamble {
 
@@ -20,6 +23,14 @@ VarAssignPtr VarAssignment::asVarAssignment() { return shared_from_this(); }
 void VarAssignment::accept(NodeVisitor& visitor) {
     VarAssignPtr self = shared_from_this();
     visitor.visitVarAssignment(self);
+}
+
+VarAssignment::~VarAssignment() { releaseHeldNodes(); }
+
+void VarAssignment::moveHeldNodesTo(std::vector<NodePtr>& held) {
+    holdAll(held, m_type);
+    hold(held, std::move(m_value));
+    hold(held, std::move(m_owning_model));
 }
 
 } // namespace Tamble

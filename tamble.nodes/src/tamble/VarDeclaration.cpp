@@ -1,6 +1,12 @@
 #include <tamble/VarDeclaration.h>
 
+#include "MemberIndex.h"
+
+#include <tamble/Document.h>
+#include <tamble/Expression.h>
+#include <tamble/ModelDeclaration.h>
 #include <tamble/NodeVisitor.h>
+#include <tamble/Type.h>
 
 namespace Tamble {
 
@@ -16,6 +22,12 @@ VarDeclPtr VarDeclaration::create(const Token& name_token, const Token& type_mod
     return declaration;
 }
 
+void VarDeclaration::setName(const std::string& name) {
+    m_name_token.lexeme = name;
+    // The models that list this field find it under its new name.
+    MemberIndex::noteRename();
+}
+
 std::string VarDeclaration::typeSegmentsAsString() const { return segmentsAsString(m_type_segments); }
 
 VarDeclPtr VarDeclaration::asVarDeclaration() { return shared_from_this(); }
@@ -23,6 +35,15 @@ VarDeclPtr VarDeclaration::asVarDeclaration() { return shared_from_this(); }
 void VarDeclaration::accept(NodeVisitor& visitor) {
     VarDeclPtr self = shared_from_this();
     visitor.visitVarDeclaration(self);
+}
+
+VarDeclaration::~VarDeclaration() { releaseHeldNodes(); }
+
+void VarDeclaration::moveHeldNodesTo(std::vector<NodePtr>& held) {
+    hold(held, std::move(m_value));
+    hold(held, std::move(m_type));
+    hold(held, std::move(m_owning_model));
+    hold(held, std::move(m_owning_document));
 }
 
 } // namespace Tamble

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <tamble/MethodDeclaration.h>
+#include <tamble/ModelDeclaration.h>
+#include <tamble/Node.h>
+#include <tamble/Parameter.h>
+#include <tamble/VarDeclaration.h>
+
+#include <string>
+
+namespace Tamble {
+
+// The name a declaration is known by, read by the node's kind: a field's, a
+// model's, a method's or a parameter's name token. Empty for any other kind.
+// Which kinds a lookup accepts (fields and models in a path or a document,
+// fields and methods among a model's members) stays with the lookup. Inline:
+// the evaluator reads it for every segment of every path.
+inline std::string declaredName(const Node& node) {
+    switch (node.getNodeType()) {
+    case NodeType::VarDeclaration:
+        return static_cast<const VarDeclaration&>(node).getName();
+    case NodeType::ModelDeclaration:
+        return static_cast<const ModelDeclaration&>(node).getName();
+    case NodeType::MethodDeclaration:
+        return static_cast<const MethodDeclaration&>(node).getName();
+    case NodeType::Parameter:
+        return static_cast<const Parameter&>(node).getName();
+    default:
+        return std::string();
+    }
+}
+
+} // namespace Tamble
