@@ -6,6 +6,8 @@ JOBS="$(nproc 2>/dev/null || echo 4)"
 
 PACKAGES=(cmake ninja-build g++ libspdlog-dev libfmt-dev googletest libgtest-dev libgmock-dev
           libbenchmark-dev swig python3 python3-dev pybind11-dev)
+# The fuzzers: clang with libFuzzer and the sanitizer runtimes, llvm for the symbolizer.
+PACKAGES+=(clang libclang-rt-14-dev llvm-14)
 
 ensure_packages() {
     local missing=()

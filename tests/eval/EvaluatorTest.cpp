@@ -281,6 +281,62 @@ TEST_F(ModelEval, PathThroughAFieldWithoutModelTypeEndsTheEvaluation) {
     }
 }
 
+namespace {
+
+// Every object the registry made for the test, to see which ones are freed.
+std::vector<std::weak_ptr<Object>> madeObjects;
+ObjectPtr recordedObject() {
+    auto object = std::make_shared<Object>();
+    madeObjects.push_back(object);
+    return object;
+}
+
+} // namespace
+
+TEST_F(ModelEval, ATreeGivenUpHalfMadeIsFreed) {
+    // Robot { speed: Real; arm: Arm }: the arm owns nothing but is owned by
+    // the root, which holds it; a later step that cannot be made gives up.
+    context->registerFactory("Plant::Robot", recordedObject);
+    context->registerFactory("Plant::Arm", recordedObject);
+    ModelDeclPtr robot = t.model(doc, "Robot");
+    ModelDeclPtr arm = t.model(doc, "Arm");
+    VarDeclPtr speed = t.field(robot, "speed", t.realType());
+    VarDeclPtr armField = t.field(robot, "arm", arm);
+    VarDeclPtr length = t.field(arm, "length", t.realType());
+    struct Case {
+        std::string what;
+        SortedAssignmentPtr step;
+        bool throws;
+    };
+    std::vector<Case> cases = {
+        {"no target", SortedAssignment::create({}, {robot, length, length}, 0, 0, 0, true, t.realLit("2"), length),
+         false},
+        {"through a number", SortedAssignment::create({}, {robot, speed, length}, 0, 0, 0, true, t.realLit("2"), length),
+         true},
+    };
+    for (const Case& c : cases) {
+        madeObjects.clear();
+        t.setSort(robot, {t.sorted(robot, "speed", t.realLit("1")), t.sorted(robot, "arm", nullptr), c.step});
+        {
+            // Gone with the evaluator, which holds on to the last "this".
+            Core::Evaluator once(context, reporter);
+            if (c.throws)
+                EXPECT_THROW(once.evalModel(robot), std::runtime_error) << c.what;
+            else
+                EXPECT_FALSE(once.evalModel(robot)) << c.what;
+        }
+        ASSERT_EQ(madeObjects.size(), 2u) << c.what;
+        for (const auto& made : madeObjects)
+            EXPECT_TRUE(made.expired()) << c.what;
+    }
+    // A complete tree keeps its owner links.
+    madeObjects.clear();
+    t.setSort(robot, {t.sorted(robot, "arm", nullptr)});
+    ObjectPtr root = evalModel(robot);
+    ASSERT_TRUE(root);
+    EXPECT_EQ(child(root, "arm")->getOwner(), root);
+}
+
 TEST_F(ModelEval, ReportsNameTheDocumentOfTheAssignmentsModel) {
     DocPtr baseDoc = t.document("Parts", "parts.tam");
     ModelDeclPtr base = t.model(baseDoc, "Base");

@@ -52,6 +52,9 @@ private:
     Any valueOf(const SortedAssignment& assignment, const NodePtr& field, const ObjectPtr& target);
     // Names and owns an object value stored into `target` under `field`.
     void adopt(const ObjectPtr& value, const ObjectPtr& target, const std::string& field);
+    // Cuts the owner links below `root` that point back up its own tree, so
+    // that a tree nobody receives is freed.
+    void releaseOwners(const ObjectPtr& root);
 
     std::shared_ptr<EvaluatorContext> m_context;
     std::shared_ptr<Tamble::ErrorReporter> m_error_reporter;

@@ -81,6 +81,13 @@ ObjectPtr Evaluator::evalModel(const ModelDeclPtr& model_decl) {
     if (!root)
         return nullptr;
     root->setName(model_decl->getName());
+    // A tree given up half made (no root returned, or an exception) is
+    // dropped whole, not kept alive by its owner links.
+    bool complete = false;
+    AtScopeExit dropUnlessComplete([&] {
+        if (!complete)
+            releaseOwners(root);
+    });
 
     // The model whose document is current: the document changes only with
     // the model that an assignment's source stands in.
@@ -131,7 +138,38 @@ ObjectPtr Evaluator::evalModel(const ModelDeclPtr& model_decl) {
         }
         target->setDynamic(name, std::move(value));
     }
+    complete = true;
     return root;
+}
+
+void Evaluator::releaseOwners(const ObjectPtr& root) {
+    // Only the links of objects owned along the way down from the root: a
+    // shared constant instance or an object of an earlier tree keeps its owner.
+    std::vector<ObjectPtr> pending{root};
+    std::vector<std::pair<std::string, Any>> entries;
+    std::vector<Any> values;
+    while (!pending.empty()) {
+        ObjectPtr parent = std::move(pending.back());
+        pending.pop_back();
+        entries.clear();
+        parent->extractEntriesTo(entries);
+        for (auto& entry : entries)
+            values.push_back(std::move(entry.second));
+        while (!values.empty()) {
+            Any value = std::move(values.back());
+            values.pop_back();
+            if (value.isArray()) {
+                for (const Any& element : value.asArray())
+                    values.push_back(element);
+                continue;
+            }
+            ObjectPtr child = value.isObject() ? value.asObject() : nullptr;
+            if (child && child->m_owner == parent) {
+                child->m_owner = nullptr;
+                pending.push_back(std::move(child));
+            }
+        }
+    }
 }
 
 Any Evaluator::valueOf(const SortedAssignment& assignment, const NodePtr& field, const ObjectPtr& target) {

@@ -1,0 +1,73 @@
+#pragma once
+
+// Shared by the harnesses: switches for inputs known to crash (off unless
+// TAMBLE_FUZZ_KNOWN_CRASHES=1 is set, so that a run finds what is new), and
+// a way to cut the owner cycles of a tree of objects so that LeakSanitizer
+// reports only real leaks.
+
+#include <tamble/Any.h>
+#include <tamble/Object.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace TambleFuzz {
+
+inline bool knownCrashesOn() {
+    static const bool on = [] {
+        const char* value = std::getenv("TAMBLE_FUZZ_KNOWN_CRASHES");
+        return value && std::strcmp(value, "1") == 0;
+    }();
+    return on;
+}
+
+// Deepest expression a decoder builds while the known crashes are off: far
+// deeper than any model, far below where the recursive evaluator and the
+// recursive destruction of a tree run out of stack.
+inline size_t maxExpressionDepth() { return knownCrashesOn() ? 20000 : 300; }
+
+// Replaces every object and array value below the roots by an empty one, so
+// that owner links (child to parent) no longer close a cycle.
+inline void breakTrees(const std::vector<Tamble::Core::ObjectPtr>& roots) {
+    using Tamble::Core::Any;
+    using Tamble::Core::Object;
+    using Tamble::Core::ObjectPtr;
+    std::set<const Object*> seen;
+    std::vector<ObjectPtr> pending(roots.begin(), roots.end());
+    std::vector<Any> values;
+    while (!pending.empty()) {
+        ObjectPtr object = std::move(pending.back());
+        pending.pop_back();
+        if (!object || !seen.insert(object.get()).second)
+            continue;
+        std::vector<std::pair<std::string, Any>> entries;
+        object->extractEntriesTo(entries);
+        for (const auto& [name, value] : entries) {
+            values.push_back(value);
+            while (!values.empty()) {
+                Any current = std::move(values.back());
+                values.pop_back();
+                if (current.isObject())
+                    pending.push_back(current.asObject());
+                else if (current.isArray())
+                    for (const Any& element : current.asArray())
+                        values.push_back(element);
+            }
+            try {
+                if (value.isObject())
+                    object->setDynamic(name, Any::fromObject(std::make_shared<Object>()));
+                else if (value.isArray())
+                    object->setDynamic(name, Any(std::vector<Any>{}));
+            } catch (const std::exception&) {
+                // A field that takes no plain object keeps its value.
+            }
+        }
+    }
+}
+
+} // namespace TambleFuzz
