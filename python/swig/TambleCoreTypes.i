@@ -181,6 +181,42 @@ public:
 %typemap(out) Tamble::Core::Any *second {
     $result = SWIG_NewPointerObj(new Tamble::Core::Any(*$1), $descriptor(Tamble::Core::Any *), SWIG_POINTER_OWN);
 }
+// None is no value to store: refused like a None argument anywhere else.
+%typemap(check, noblock=1) Tamble::Core::Any *second {
+    if (!$1) {
+        %argument_fail(SWIG_TypeError, "$type", $symname, $argnum);
+    }
+}
 %template(Entry) std::pair<std::string, Tamble::Core::Any>;
 %template(EntryVector) std::vector<std::pair<std::string, Tamble::Core::Any>>;
+
+// An entry reads as the pair it is, like a tuple of two: positions 0 and 1,
+// or -2 and -1, anything else an IndexError, so that iterating it ends.
+%pythoncode %{
+import operator as _operator
+
+
+def _entry_slot(index):
+    index = _operator.index(index)
+    if not -2 <= index <= 1:
+        raise IndexError("Entry index out of range")
+    return index % 2
+
+
+def _entry_getitem(self, index):
+    return self.second if _entry_slot(index) else self.first
+
+
+def _entry_setitem(self, index, value):
+    if _entry_slot(index):
+        self.second = value
+    else:
+        self.first = value
+
+
+Entry.__getitem__ = _entry_getitem
+Entry.__setitem__ = _entry_setitem
+Entry.__iter__ = lambda self: iter((self.first, self.second))
+del _entry_getitem, _entry_setitem
+%}
 #endif

@@ -424,6 +424,15 @@ inline SwigPyClientData *newClientData(PyObject *cls) {
 // lists and iterators follow them too.
 %include "ListIterator.i"
 %include "ListSlice.i"
+
+// A list position below -PTRDIFF_MAX has no positive counterpart: SWIG's
+// position check negates it, which overflows. No list is that long, so it is
+// out of range like any other.
+%typemap(check, noblock=1) ptrdiff_t i {
+    if ($1 == PTRDIFF_MIN) {
+        SWIG_exception_fail(SWIG_IndexError, "index out of range");
+    }
+}
 %include <std_string.i>
 %include <std_vector.i>
 %include <std_pair.i>

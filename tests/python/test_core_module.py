@@ -76,6 +76,32 @@ class VectorTest(unittest.TestCase):
         del entry  # the copy outlives the entry
         self.assertEqual(value, "payload")
 
+    def test_an_entry_reads_as_a_pair(self):
+        entry = T.Entry("k", T.Any(1))
+        self.assertEqual((entry[0], entry[1], entry[-2], entry[-1]), ("k", 1, "k", 1))
+        self.assertEqual(list(entry), ["k", 1])  # iteration ends after two
+        key, value = entry
+        self.assertEqual((key, value), ("k", 1))
+        for index in (2, -3, 2**63):
+            with self.subTest(index=index):
+                with self.assertRaisesRegex(IndexError, "Entry index out of range"):
+                    entry[index]
+                with self.assertRaisesRegex(IndexError, "Entry index out of range"):
+                    entry[index] = T.Any(2)
+        with self.assertRaises(TypeError):
+            entry[0.0]
+        entry[1] = T.Any(2)
+        self.assertEqual(entry.second, 2)
+
+    def test_an_entry_refuses_none_as_its_value(self):
+        entry = T.Entry("k", T.Any(1))
+        message = "in method 'Entry_second_set', argument 2 of type 'Tamble::Core::Any *'"
+        for store in (lambda: setattr(entry, "second", None), lambda: entry.__setitem__(1, None)):
+            with self.assertRaises(TypeError) as caught:
+                store()
+            self.assertEqual(str(caught.exception), message)
+        self.assertEqual(entry.second, 1)
+
     def test_object_reflection_and_extraction(self):
         obj = T.Object()
         obj.setDynamic("child", T.Any(T.Object()))

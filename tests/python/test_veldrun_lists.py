@@ -55,7 +55,8 @@ class ListTest(SignalTestCase):
         items = make_list("HingeAngleOutput", 3)
         last = items[2]
         self.assertEqual(T.Any(items[-1]), T.Any(last))
-        for index in (3, -4):
+        # -2**63 has no positive counterpart: its negation must not overflow.
+        for index in (3, -4, 2**63 - 1, -(2**63)):
             with self.subTest(index=index):
                 self.assertFails(IndexError, "index out of range", items.__getitem__, index)
                 self.assertFails(IndexError, "index out of range", items.__setitem__, index, None)
