@@ -8,8 +8,8 @@
 //     chain    ((1.0 + 1.0) + 1.0) + ...       kChain Real "+" nodes, each
 //                                              with its literal operand
 // The ratios printed at the end are against the walker of the same run.
-#include <tamble/BinaryOp.h>
-#include <tamble/Constant.h>
+#include "support/TreeBuilder.h"
+
 #include <tamble/ErrorReporter.h>
 #include <tamble/EvaluatorContext.h>
 #include <tamble/ExpressionEvaluator.h>
@@ -95,7 +95,7 @@ PlainValue walk(const PlainNode& node) {
 class Shapes {
 public:
     Shapes() {
-        m_real = PrimitiveType::create(PrimitiveTypeType::Real);
+        m_real = m_tree.realType();
         single = sum(literal("1.0"), literal("2.5"));
         plainSingle = plainSum(plainLiteral(1.0), plainLiteral(2.5));
         chain = literal("1.0");
@@ -115,19 +115,11 @@ public:
     const PlainNode* plainChain;
 
 private:
-    ExprPtr literal(const std::string& lexeme) {
-        ConstantPtr constant = Constant::create(Token(TokenType::Number, std::string(lexeme), 1, ++m_column));
-        constant->setType(m_real);
-        return constant;
-    }
+    // Every literal and sum typed with the one Real type, as a host's
+    // analysis would leave them.
+    ExprPtr literal(const std::string& lexeme) { return m_tree.number(lexeme, m_real); }
 
-    ExprPtr sum(const ExprPtr& lhs, const ExprPtr& rhs) {
-        BinaryOpPtr operation = BinaryOp::create(lhs, rhs, Token(TokenType::Operator, "+", 1, ++m_column));
-        operation->setType(m_real);
-        operation->setFirstToken(lhs->getFirstToken());
-        operation->setLastToken(rhs->getLastToken());
-        return operation;
-    }
+    ExprPtr sum(const ExprPtr& lhs, const ExprPtr& rhs) { return m_tree.binary(lhs, "+", rhs, m_real); }
 
     const PlainNode* plainLiteral(double value) {
         m_plain.push_back(std::make_unique<PlainNode>(PlainNode{PlainNode::Tag::Literal, false, realValue(value),
@@ -141,8 +133,8 @@ private:
         return m_plain.back().get();
     }
 
+    TambleTest::TreeBuilder m_tree;
     PrimitiveTypePtr m_real;
-    col_t m_column = 0;
     std::vector<std::unique_ptr<PlainNode>> m_plain;
     // Held level by level, so that the chain is freed from its top down.
     std::vector<ExprPtr> m_chainLevels;
