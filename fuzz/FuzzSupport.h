@@ -1,15 +1,12 @@
 #pragma once
 
-// Shared by the harnesses: switches for inputs known to crash (off unless
-// TAMBLE_FUZZ_KNOWN_CRASHES=1 is set, so that a run finds what is new), and
-// a way to cut the owner cycles of a tree of objects so that LeakSanitizer
-// reports only real leaks.
+// Shared by the harnesses: how deep expressions go, and a way to cut the
+// owner cycles of a tree of objects so that LeakSanitizer reports only real
+// leaks.
 
 #include <tamble/Any.h>
 #include <tamble/Object.h>
 
-#include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <set>
 #include <string>
@@ -18,18 +15,9 @@
 
 namespace TambleFuzz {
 
-inline bool knownCrashesOn() {
-    static const bool on = [] {
-        const char* value = std::getenv("TAMBLE_FUZZ_KNOWN_CRASHES");
-        return value && std::strcmp(value, "1") == 0;
-    }();
-    return on;
-}
-
-// Deepest expression a decoder builds while the known crashes are off: far
-// deeper than any model, far below where the recursive evaluator and the
-// recursive destruction of a tree run out of stack.
-inline size_t maxExpressionDepth() { return knownCrashesOn() ? 20000 : 300; }
+// Deepest expression a decoder builds: past where the evaluator refuses an
+// expression for the room left on the stack, even on a sanitizer build.
+inline size_t maxExpressionDepth() { return 20000; }
 
 // Replaces every object and array value below the roots by an empty one, so
 // that owner links (child to parent) no longer close a cycle.

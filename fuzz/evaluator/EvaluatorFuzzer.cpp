@@ -329,7 +329,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Physics3D_register_factories(context.get());
     DriveTrain_register_factories(context.get());
     Simulation_register_factories(context.get());
-    if (TambleFuzz::knownCrashesOn() && in.ConsumeIntegralInRange(0, 15) == 0)
+    // Now and then a factory that makes nothing, which the evaluator reports.
+    if (in.ConsumeIntegralInRange(0, 15) == 0)
         context->registerFactory("Physics3D::Transform", noObject);
     auto reporter = std::make_shared<ErrorReporter>();
 

@@ -11,8 +11,9 @@ small reproducer written to the output folder.
 
     pyfuzz.py --build build-asan --seconds 60 --jobs 2 --out fuzz-findings
 
-Call shapes known to crash and being mended elsewhere are left out unless
---known-crashes (or TAMBLE_FUZZ_KNOWN_CRASHES=1) is given.
+Every call shape is in: the ones that once crashed (deleted or unowned
+objects used again, iterator steps, slices past the end, None in sequences,
+entries) are mended and stay in so that they stay mended.
 """
 
 import argparse
@@ -36,76 +37,22 @@ import gc
 import TambleCore as T
 import Veldrun_d as V
 import _Veldrun_d as W
-KNOWN = {known}
-# Methods left out unless the known crashes are wanted: iterator steps that
-# alias, and the destroy function (a delete of what is used later).
-SKIP = ('incr', 'decr', 'advance', '__iadd__', '__isub__', '__swig_destroy__')
-
-
-def _c(i, s):
-    # Inside the sequence, unless the known slice crashes are wanted.
-    if KNOWN:
-        return i
-    try:
-        n = len(s)
-    except Exception:
-        return i
-    return max(-n, min(n, i))
-
-
-def _ns(x):
-    # No None inside a sequence argument, unless the known crashes are wanted.
-    if KNOWN or not isinstance(x, (list, tuple)):
-        return x
-    return type(x)(0 if e is None else e for e in x)
-
-
-def _seq(x):
-    # Iterating an Entry never ends (its __getitem__ wraps round and raises
-    # no IndexError): found here, left out unless the known crashes are wanted.
-    if not KNOWN and type(x).__name__ == 'Entry':
-        raise TypeError('iteration of an Entry left out')
-    return x
-
-
-def _nv(o, x):
-    # Entry's second = None reads a null Any (found here): left out unless the known crashes are wanted.
-    if not KNOWN and x is None and type(o).__name__ == 'Entry':
-        return T.Any()
-    return x
-
-
-def _safe(name, o, args):
-    # The arguments of a call, with the known crash shapes taken out: slices
-    # kept inside the sequence, no None inside a sequence, and no index of
-    # -2**63 (whose negation in the index check overflows: found here).
-    if KNOWN:
-        return args
-    args = [_nv(o, _ns(a)) for a in args]
-    if name.endswith('slice__'):
-        args = [_c(a, o) if type(a) is int else a for a in args]
-    args = [slice(_c(a.start, o) if type(a.start) is int else a.start, _c(a.stop, o) if type(a.stop) is int
-                  else a.stop, a.step) if type(a) is slice else a for a in args]
-    return [a + 1 if type(a) is int and a == -2**63 else a for a in args]
-
-
 def _call(o, k, *args):
-    # The k-th public method of the object's class (every method, when the known crashes are wanted).
+    # The k-th public method of the object's class.
     names = sorted(n for n in dir(type(o)) if callable(getattr(type(o), n, None))
                    and (not n.startswith('_') or n in ('__getitem__', '__setitem__', '__delitem__', '__len__',
                                                        '__iter__', '__next__', '__bool__', '__getslice__',
                                                        '__setslice__', '__delslice__', '__add__', '__sub__',
-                                                       '__eq__', '__ne__', '__contains__', '__reversed__'))
-                   and (KNOWN or n not in SKIP))
+                                                       '__eq__', '__ne__', '__contains__', '__reversed__')))
     if not names:
         return None
     name = names[k % len(names)]
-    return getattr(o, name)(*_safe(name, o, args))
+    return getattr(o, name)(*args)
 
 
 def _w(name, *args):
     # A function of _Veldrun_d; its first argument is the receiver.
-    return getattr(W, name)(*_safe(name, args[0] if args else None, args))
+    return getattr(W, name)(*args)
 
 
 {variables} = {nones}
@@ -135,13 +82,10 @@ print(json.dumps({'T': classes(T), 'V': classes(V), 'W': functions(W), 'TF': fun
 class Generator:
     """Random statements over the variables v0..v9."""
 
-    def __init__(self, api, rng, known):
+    def __init__(self, api, rng):
         self.api = api
         self.rng = rng
-        self.known = known
-        skip = ('delete_',) if not known else ()
-        self.w_functions = [f for f in api['W'] if not f.startswith(skip) and (known or not re.search(
-            r'_(incr|decr|advance|__iadd__|__isub__)$', f))]
+        self.w_functions = list(api['W'])
 
     def var(self):
         return f"v{self.rng.randrange(VARIABLES)}"
@@ -200,39 +144,36 @@ class Generator:
         if choice < 18:
             return f"{k} = {v}[{self.index()}]"
         if choice < 19:
-            return f"{v}[{self.index()}] = _nv({v}, _ns({self.arg()}))"
+            return f"{v}[{self.index()}] = {self.arg()}"
         if choice < 20:
             return f"del {v}[{self.index()}]"
         if choice < 21:
             step = r.choice(['', ':1', ':-1', ':2', ':-2', ':0'])
-            return f"{k} = {v}[_c({self.index()}, {v}):_c({self.index()}, {v}){step}]"
+            return f"{k} = {v}[{self.index()}:{self.index()}{step}]"
         if choice < 22:
-            return f"{v}[_c({self.index()}, {v}):_c({self.index()}, {v})] = _ns({self.arg()})"
+            return f"{v}[{self.index()}:{self.index()}] = {self.arg()}"
         if choice < 23:
-            return r.choice([f"{k} = list(_seq({v}))", f"{k} = iter(_seq({v}))", f"{k} = next({v})", f"{k} = len({v})",
+            return r.choice([f"{k} = list({v})", f"{k} = iter({v})", f"{k} = next({v})", f"{k} = len({v})",
                              f"{k} = repr({v})", f"{k} = bool({v})", f"{k} = {v} == {self.var()}",
                              f"{k} = {v}.value()", f"{k} = {v} + {self.arg()}", f"{k} = {v} - {self.arg()}",
-                             f"{k} = {self.arg()} in _seq({v})", f"{k} = list(reversed({v}))"])
+                             f"{k} = {self.arg()} in {v}", f"{k} = list(reversed({v}))"])
         if choice < 25:
-            return f"{v}.setDynamic({self.name()!r}, {r.choice(['T.Any(', '_ns('])}{self.arg()}))"
+            return f"{v}.setDynamic({self.name()!r}, {r.choice(['T.Any(', '('])}{self.arg()}))"
         if choice < 27:
             return f"{k} = {v}.getDynamic({self.name()!r})"
         if choice < 28:
-            return f"{k} = {v}.callDynamic({self.name()!r}, _ns([{self.args()}]))"
+            return f"{k} = {v}.callDynamic({self.name()!r}, [{self.args()}])"
         if choice < 29:
             return r.choice(["gc.collect()", f"{v}.triggerOnInit()", f"{k} = {v}.getValues()"])
-        # A delete on a fresh object only: deleting what is used later or not owned is a known crash.
-        if self.known:
-            return f"W.delete_{r.choice(self.api['V'])}({v})"
-        cls = r.choice([c for c in self.api['V'] if f"delete_{c}" in self.api['W']] or ['Object'])
-        return f"_t = V.{cls}(); {v}.setDynamic('o', T.Any(_t)); W.delete_{cls}(_t); del _t"
+        # A delete of what may be used later, owned or not, through any class's delete function.
+        return f"W.delete_{r.choice(self.api['V'])}({v})"
 
 
-def script(statements, known):
+def script(statements):
     variables = ', '.join(f"v{i}" for i in range(VARIABLES))
     nones = ', '.join('None' for _ in range(VARIABLES))
     body = ''.join(STATEMENT.format(s) for s in statements)
-    return PREAMBLE.format(known=known, variables=variables, nones=nones) + body
+    return PREAMBLE.format(variables=variables, nones=nones) + body
 
 
 class Runner:
@@ -282,7 +223,7 @@ class Runner:
         return kind, signature, err
 
 
-def shrink(runner, statements, signature, known, seconds):
+def shrink(runner, statements, signature, seconds):
     """Delta debugging: a smallest list of statements found in time that still fails the same way."""
     deadline = time.monotonic() + seconds
     granularity = 2
@@ -292,7 +233,7 @@ def shrink(runner, statements, signature, known, seconds):
         reduced = False
         for i in range(len(chunks)):
             candidate = [s for j, c in enumerate(chunks) if j != i for s in c]
-            found = runner.run(script(candidate, known))
+            found = runner.run(script(candidate))
             if found and found[1] == signature:
                 statements = candidate
                 granularity = max(granularity - 1, 2)
@@ -317,8 +258,6 @@ def main():
     parser.add_argument('--timeout', type=float, default=30, help='seconds a batch may take before it is a hang')
     parser.add_argument('--out', default='fuzz-findings', help='folder for reproducers')
     parser.add_argument('--shrink-seconds', type=float, default=120, help='time spent shrinking one failure')
-    parser.add_argument('--known-crashes', action='store_true',
-                        default=os.environ.get('TAMBLE_FUZZ_KNOWN_CRASHES') == '1')
     parser.add_argument('--replay', help='run one reproducer script and report how it ends')
     options = parser.parse_args()
 
@@ -335,14 +274,13 @@ def main():
     api = json.loads(api.stdout)
 
     first = options.seed if options.seed is not None else int(time.time())
-    known = options.known_crashes
     deadline = time.monotonic() + options.seconds
 
     def batch(seed):
         rng = random.Random(seed)
-        generator = Generator(api, rng, known)
+        generator = Generator(api, rng)
         statements = [generator.statement() for _ in range(options.statements)]
-        return seed, statements, runner.run(script(statements, known))
+        return seed, statements, runner.run(script(statements))
 
     findings = []
     batches = 0
@@ -374,11 +312,11 @@ def main():
         first_of.setdefault(finding[2][1], finding)
     for s, statements, (kind, signature, output) in first_of.values():
         same = sum(1 for f in findings if f[2][1] == signature)
-        small = shrink(runner, statements, signature, known, seconds=options.shrink_seconds)
+        small = shrink(runner, statements, signature, seconds=options.shrink_seconds)
         path = os.path.join(options.out, f"crash-{s}.py")
         with open(path, 'w') as f:
             f.write(f"# pyfuzz seed {s}: {kind} ({signature}); replay with pyfuzz.py --build <dir> --replay {path}\n")
-            f.write(script(small, known))
+            f.write(script(small))
         with open(path[:-3] + '.log', 'w') as f:
             f.write(output)
         print(f"pyfuzz: seed {s}: {kind} ({signature}) in {same} batches, {len(statements)} -> {len(small)} "
