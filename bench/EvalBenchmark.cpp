@@ -20,6 +20,8 @@
 #include <tamble/EvaluatorContext.h>
 #include <tamble/Object.h>
 
+#include "FastestRunReporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -263,50 +265,28 @@ BENCHMARK(BM_Evaluated)->Arg(kSizes[0])->Arg(kSizes[1])->Unit(benchmark::kMicros
 BENCHMARK(BM_HandWritten)->Arg(kSizes[0])->Arg(kSizes[1])->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareWalk)->Arg(kSizes[0])->Arg(kSizes[1])->Unit(benchmark::kMicrosecond);
 
-// Prints the usual table, then the ratio of the two ways and how the cost
-// per assignment grows from the smallest to the largest model.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        // With repetitions, the fastest run counts: the others were disturbed.
-        for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred)
-                continue;
-            double nanos = run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9 /
-                           std::stod(run.run_name.args);
-            auto [slot, fresh] =
-                m_nanosPerAssignment[run.run_name.function_name].emplace(std::stoll(run.run_name.args), nanos);
-            if (!fresh && nanos < slot->second)
-                slot->second = nanos;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        auto& evaluated = m_nanosPerAssignment["BM_Evaluated"];
-        auto& byHand = m_nanosPerAssignment["BM_HandWritten"];
-        std::printf("\n%10s %18s %18s %8s\n", "N", "evaluated ns/asg", "by hand ns/asg", "ratio");
-        for (int64_t n : kSizes)
-            if (evaluated.count(n) && byHand.count(n))
-                std::printf("%10lld %18.1f %18.1f %8.2f\n", static_cast<long long>(n), evaluated[n], byHand[n],
-                            evaluated[n] / byHand[n]);
-        auto& bare = m_nanosPerAssignment["BM_BareWalk"];
-        std::printf("\n%10s %18s %18s %8s\n", "N", "evaluated ns/asg", "bare walk ns/asg", "ratio");
-        for (int64_t n : kSizes)
-            if (evaluated.count(n) && bare.count(n))
-                std::printf("%10lld %18.1f %18.1f %8.2f\n", static_cast<long long>(n), evaluated[n], bare[n],
-                            evaluated[n] / bare[n]);
-        int64_t small = kSizes[0], large = kSizes[1];
-        if (evaluated.count(small) && evaluated.count(large))
-            std::printf("evaluated cost per assignment, N = %lld against N = %lld: %.2fx\n",
-                        static_cast<long long>(large), static_cast<long long>(small),
-                        evaluated[large] / evaluated[small]);
-    }
-
-private:
-    std::map<std::string, std::map<int64_t, double>> m_nanosPerAssignment;
-};
+// After the usual table, the ratio of the two ways and how the cost per
+// assignment grows from the smallest to the largest model.
+void printRatios(const TambleBench::FastestRunReporter& reporter) {
+    auto evaluated = reporter.byFirstArgument("BM_Evaluated");
+    auto byHand = reporter.byFirstArgument("BM_HandWritten");
+    std::printf("\n%10s %18s %18s %8s\n", "N", "evaluated ns/asg", "by hand ns/asg", "ratio");
+    for (int64_t n : kSizes)
+        if (evaluated.count(n) && byHand.count(n))
+            std::printf("%10lld %18.1f %18.1f %8.2f\n", static_cast<long long>(n), evaluated[n], byHand[n],
+                        evaluated[n] / byHand[n]);
+    auto bare = reporter.byFirstArgument("BM_BareWalk");
+    std::printf("\n%10s %18s %18s %8s\n", "N", "evaluated ns/asg", "bare walk ns/asg", "ratio");
+    for (int64_t n : kSizes)
+        if (evaluated.count(n) && bare.count(n))
+            std::printf("%10lld %18.1f %18.1f %8.2f\n", static_cast<long long>(n), evaluated[n], bare[n],
+                        evaluated[n] / bare[n]);
+    int64_t small = kSizes[0], large = kSizes[1];
+    if (evaluated.count(small) && evaluated.count(large))
+        std::printf("evaluated cost per assignment, N = %lld against N = %lld: %.2fx\n",
+                    static_cast<long long>(large), static_cast<long long>(small),
+                    evaluated[large] / evaluated[small]);
+}
 
 } // namespace
 
@@ -316,8 +296,9 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    RatioReporter reporter;
+    TambleBench::FastestRunReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    printRatios(reporter);
     benchmark::Shutdown();
     return 0;
 }

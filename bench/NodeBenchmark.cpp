@@ -15,6 +15,8 @@
 #include <tamble/ExpressionEvaluator.h>
 #include <tamble/PrimitiveType.h>
 
+#include "FastestRunReporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -208,40 +210,22 @@ BENCHMARK(BM_PlainSingle);
 BENCHMARK(BM_EvaluatorChain);
 BENCHMARK(BM_PlainChain);
 
-// Prints the usual table, then each shape's cost per node and the ratio of
-// the evaluator to the plain walker.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        // With repetitions, the fastest run counts: the others were disturbed.
-        for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred)
-                continue;
-            std::string name = run.run_name.function_name;
-            double nodes = name.find("Chain") != std::string::npos ? kChain : 1;
-            double nanos = run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9 / nodes;
-            auto [slot, fresh] = m_nanosPerNode.emplace(name, nanos);
-            if (!fresh && nanos < slot->second)
-                slot->second = nanos;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
+// A chain run walks kChain nodes per iteration, a single run one.
+double nodesOf(const benchmark::BenchmarkReporter::Run& run) {
+    return run.run_name.function_name.find("Chain") != std::string::npos ? kChain : 1;
+}
 
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        std::printf("\n%8s %20s %20s %8s\n", "shape", "evaluator ns/node", "plain walk ns/node", "ratio");
-        for (const char* shape : {"Single", "Chain"}) {
-            auto evaluated = m_nanosPerNode.find(std::string("BM_Evaluator") + shape);
-            auto plain = m_nanosPerNode.find(std::string("BM_Plain") + shape);
-            if (evaluated != m_nanosPerNode.end() && plain != m_nanosPerNode.end())
-                std::printf("%8s %20.2f %20.2f %8.2f\n", shape, evaluated->second, plain->second,
-                            evaluated->second / plain->second);
-        }
+// After the usual table, each shape's cost per node and the ratio of the
+// evaluator to the plain walker.
+void printRatios(const TambleBench::FastestRunReporter& reporter) {
+    std::printf("\n%8s %20s %20s %8s\n", "shape", "evaluator ns/node", "plain walk ns/node", "ratio");
+    for (const char* shape : {"Single", "Chain"}) {
+        auto evaluated = reporter.nanosPerUnit(std::string("BM_Evaluator") + shape);
+        auto plain = reporter.nanosPerUnit(std::string("BM_Plain") + shape);
+        if (evaluated && plain)
+            std::printf("%8s %20.2f %20.2f %8.2f\n", shape, *evaluated, *plain, *evaluated / *plain);
     }
-
-private:
-    std::map<std::string, double> m_nanosPerNode;
-};
+}
 
 } // namespace
 
@@ -250,8 +234,9 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    RatioReporter reporter;
+    TambleBench::FastestRunReporter reporter(nodesOf);
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    printRatios(reporter);
     benchmark::Shutdown();
     return 0;
 }

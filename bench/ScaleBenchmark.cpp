@@ -25,6 +25,8 @@
 #include <tamble/EvaluatorContext.h>
 #include <tamble/Object.h>
 
+#include "FastestRunReporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -184,45 +186,23 @@ BENCHMARK(BM_PlainFields)->Arg(kFieldSizes[2])->Iterations(1)->Unit(benchmark::k
 BENCHMARK(BM_BaseChain)->Arg(kChainSizes[0])->Iterations(50)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BaseChain)->Arg(kChainSizes[1])->Iterations(5)->Unit(benchmark::kMillisecond);
 
-// Prints the usual table, then the time per assignment (per base) of each
-// size and its ratio to the smallest size.
-class ScaleReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred)
-                continue;
-            double nanos = run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9 /
-                           std::stod(run.run_name.args);
-            // With repetitions, the fastest run counts: the others were disturbed.
-            auto [slot, fresh] =
-                m_nanosPerUnit[run.run_name.function_name].emplace(std::stoll(run.run_name.args), nanos);
-            if (!fresh && nanos < slot->second)
-                slot->second = nanos;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
+// One table: the time per assignment (per base) of each size and its ratio
+// to the smallest size.
+void printScale(const TambleBench::FastestRunReporter& reporter, const std::string& name, const char* unit) {
+    auto sizes = reporter.byFirstArgument(name);
+    if (sizes.empty())
+        return;
+    double smallest = sizes.begin()->second;
+    std::printf("\n%s\n%10s %16s %20s\n", name.c_str(), "N", unit, "against smallest N");
+    for (const auto& [n, nanos] : sizes)
+        std::printf("%10lld %16.1f %19.2fx\n", static_cast<long long>(n), nanos, nanos / smallest);
+}
 
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        print("BM_ManyFields", "ns/assignment");
-        print("BM_PlainFields", "ns/assignment");
-        print("BM_BaseChain", "ns/base");
-    }
-
-private:
-    void print(const std::string& name, const char* unit) {
-        auto& sizes = m_nanosPerUnit[name];
-        if (sizes.empty())
-            return;
-        double smallest = sizes.begin()->second;
-        std::printf("\n%s\n%10s %16s %20s\n", name.c_str(), "N", unit, "against smallest N");
-        for (const auto& [n, nanos] : sizes)
-            std::printf("%10lld %16.1f %19.2fx\n", static_cast<long long>(n), nanos, nanos / smallest);
-    }
-
-    std::map<std::string, std::map<int64_t, double>> m_nanosPerUnit;
-};
+void printRatios(const TambleBench::FastestRunReporter& reporter) {
+    printScale(reporter, "BM_ManyFields", "ns/assignment");
+    printScale(reporter, "BM_PlainFields", "ns/assignment");
+    printScale(reporter, "BM_BaseChain", "ns/base");
+}
 
 } // namespace
 
@@ -230,8 +210,9 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    ScaleReporter reporter;
+    TambleBench::FastestRunReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    printRatios(reporter);
     benchmark::Shutdown();
     return 0;
 }

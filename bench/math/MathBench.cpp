@@ -19,6 +19,8 @@
 
 #include "Values.h"
 
+#include "FastestRunReporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -176,45 +178,31 @@ BENCHMARK(Matrix4x4GetRotate_Plain);
 
 namespace {
 
-// The console report, keeping each case's time for the ratios.
-class FloorReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration)
-                times[run.benchmark_name()] = run.GetAdjustedCPUTime();
-        ConsoleReporter::ReportRuns(runs);
+// Each object operation against the floor of the class it makes.
+void printRatios(const TambleBench::FastestRunReporter& reporter) {
+    static const char* const results[][2] = {
+        {"Vec3Add", "Vec3"},         {"Vec3Cross", "Vec3"},         {"Vec3Normal", "Vec3"},
+        {"QuatMultiply", "Quat"},    {"QuatRotate", "Vec3"},        {"QuatFromTo", "Quat"},
+        {"Matrix4x4Multiply", "Matrix4x4"}, {"Matrix4x4Inverse", "Matrix4x4"},
+        {"Matrix4x4GetRotate", "Quat"},
+    };
+    std::printf("\nOne shared block / floor:");
+    for (const char* c : {"Vec3", "Quat", "Matrix4x4"}) {
+        auto one = reporter.nanosPerUnit(std::string("OneBlock_") + c);
+        auto floor = reporter.nanosPerUnit(std::string("Floor_") + c);
+        if (one && floor)
+            std::printf(" %s %.2f", c, *one / *floor);
     }
-
-    // Each object operation against the floor of the class it makes.
-    void printRatios() const {
-        static const char* const results[][2] = {
-            {"Vec3Add", "Vec3"},         {"Vec3Cross", "Vec3"},         {"Vec3Normal", "Vec3"},
-            {"QuatMultiply", "Quat"},    {"QuatRotate", "Vec3"},        {"QuatFromTo", "Quat"},
-            {"Matrix4x4Multiply", "Matrix4x4"}, {"Matrix4x4Inverse", "Matrix4x4"},
-            {"Matrix4x4GetRotate", "Quat"},
-        };
-        std::printf("\nOne shared block / floor:");
-        for (const char* c : {"Vec3", "Quat", "Matrix4x4"}) {
-            auto one = times.find(std::string("OneBlock_") + c);
-            auto floor = times.find(std::string("Floor_") + c);
-            if (one != times.end() && floor != times.end())
-                std::printf(" %s %.2f", c, one->second / floor->second);
-        }
-        std::printf("\nObject operation / floor of its result (plain operation / floor):\n");
-        for (const auto& r : results) {
-            auto object = times.find(std::string(r[0]) + "_Object");
-            auto plain = times.find(std::string(r[0]) + "_Plain");
-            auto floor = times.find(std::string("Floor_") + r[1]);
-            if (object == times.end() || plain == times.end() || floor == times.end())
-                continue;
-            std::printf("  %-20s %.2f (%.2f)\n", r[0], object->second / floor->second,
-                        plain->second / floor->second);
-        }
+    std::printf("\nObject operation / floor of its result (plain operation / floor):\n");
+    for (const auto& r : results) {
+        auto object = reporter.nanosPerUnit(std::string(r[0]) + "_Object");
+        auto plain = reporter.nanosPerUnit(std::string(r[0]) + "_Plain");
+        auto floor = reporter.nanosPerUnit(std::string("Floor_") + r[1]);
+        if (!object || !plain || !floor)
+            continue;
+        std::printf("  %-20s %.2f (%.2f)\n", r[0], *object / *floor, *plain / *floor);
     }
-
-    std::map<std::string, double> times;
-};
+}
 
 } // namespace
 
@@ -222,9 +210,9 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    FloorReporter reporter;
+    TambleBench::FastestRunReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatios();
+    printRatios(reporter);
     benchmark::Shutdown();
     return 0;
 }

@@ -24,6 +24,8 @@
 #include <tamble/Evaluator.h>
 #include <tamble/EvaluatorContext.h>
 
+#include "FastestRunReporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -109,31 +111,19 @@ void BM_SnapChain(benchmark::State& state) {
         benchmark::Counter(n, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-// The console report, keeping each case's time per body for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            auto found = run.counters.find("per_body");
-            if (found != run.counters.end() && run.run_type == Run::RT_Iteration)
-                perBody[run.benchmark_name()] = found->second.value;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    void printRatios() const {
-        auto at = [&](int n, int order) {
-            auto found = perBody.find("BM_SnapChain/n:" + std::to_string(n) + "/against:" + std::to_string(order));
-            return found == perBody.end() ? 0.0 : found->second;
-        };
-        std::printf("\nPer body, 3000 / 300 bodies: along %.2f, against %.2f\n", at(3000, 0) / at(300, 0),
-                    at(3000, 1) / at(300, 1));
-        std::printf("Per body, against / along:   300 bodies %.2f, 3000 bodies %.2f\n", at(300, 1) / at(300, 0),
-                    at(3000, 1) / at(3000, 0));
-    }
-
-    std::map<std::string, double> perBody;
-};
+// The time per body of each case against each other; the reporter counts a
+// run's first argument, the number of bodies, as its units.
+void printRatios(const TambleBench::FastestRunReporter& reporter) {
+    auto at = [&](int n, int order) {
+        auto found =
+            reporter.nanosPerUnit("BM_SnapChain", "n:" + std::to_string(n) + "/against:" + std::to_string(order));
+        return found ? *found : 0.0;
+    };
+    std::printf("\nPer body, 3000 / 300 bodies: along %.2f, against %.2f\n", at(3000, 0) / at(300, 0),
+                at(3000, 1) / at(300, 1));
+    std::printf("Per body, against / along:   300 bodies %.2f, 3000 bodies %.2f\n", at(300, 1) / at(300, 0),
+                at(3000, 1) / at(3000, 0));
+}
 
 } // namespace
 
@@ -146,9 +136,9 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    RatioReporter reporter;
+    TambleBench::FastestRunReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatios();
+    printRatios(reporter);
     benchmark::Shutdown();
     return 0;
 }
