@@ -293,12 +293,5 @@ void printRatios(const TambleBench::FastestRunReporter& reporter) {
 int main(int argc, char** argv) {
     for (int64_t n : kSizes)
         checkSameResults(static_cast<size_t>(n));
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    TambleBench::FastestRunReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    printRatios(reporter);
-    benchmark::Shutdown();
-    return 0;
+    return TambleBench::runBenchmarks(argc, argv, printRatios);
 }

@@ -231,12 +231,5 @@ void printRatios(const TambleBench::FastestRunReporter& reporter) {
 
 int main(int argc, char** argv) {
     checkSameResults();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    TambleBench::FastestRunReporter reporter(nodesOf);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    printRatios(reporter);
-    benchmark::Shutdown();
-    return 0;
+    return TambleBench::runBenchmarks(argc, argv, printRatios, nodesOf);
 }

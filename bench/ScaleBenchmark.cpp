@@ -207,12 +207,5 @@ void printRatios(const TambleBench::FastestRunReporter& reporter) {
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    TambleBench::FastestRunReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    printRatios(reporter);
-    benchmark::Shutdown();
-    return 0;
+    return TambleBench::runBenchmarks(argc, argv, printRatios);
 }

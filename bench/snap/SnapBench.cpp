@@ -133,12 +133,5 @@ BENCHMARK(BM_SnapChain)
     ->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    TambleBench::FastestRunReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    printRatios(reporter);
-    benchmark::Shutdown();
-    return 0;
+    return TambleBench::runBenchmarks(argc, argv, printRatios);
 }

@@ -53,4 +53,16 @@ int64_t FastestRunReporter::firstArgument(const std::string& args) {
     return std::stoll(colon == std::string::npos ? first : first.substr(colon + 1));
 }
 
+int runBenchmarks(int argc, char** argv, const std::function<void(const FastestRunReporter&)>& printRatios,
+                  FastestRunReporter::UnitsOf unitsOf) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    FastestRunReporter reporter = unitsOf ? FastestRunReporter(std::move(unitsOf)) : FastestRunReporter();
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    printRatios(reporter);
+    benchmark::Shutdown();
+    return 0;
+}
+
 } // namespace TambleBench

@@ -41,4 +41,10 @@ private:
     std::map<std::string, std::map<std::string, double>> m_nanosPerUnit;
 };
 
+// The main of every bench: runs the benchmarks the command line selects with
+// this reporter, then hands it to `printRatios` for the bench's own tables.
+// Returns the process's exit code.
+int runBenchmarks(int argc, char** argv, const std::function<void(const FastestRunReporter&)>& printRatios,
+                  FastestRunReporter::UnitsOf unitsOf = nullptr);
+
 } // namespace TambleBench
