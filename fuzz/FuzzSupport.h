@@ -1,17 +1,12 @@
 #pragma once
 
-// Shared by the harnesses: how deep expressions go, and a way to cut the
-// owner cycles of a tree of objects so that LeakSanitizer reports only real
-// leaks.
+// Shared by the harnesses: how deep expressions go, and the cutting of the
+// owner cycles of evaluated trees (the tests' own), so that LeakSanitizer
+// reports only real leaks.
 
-#include <tamble/Any.h>
-#include <tamble/Object.h>
+#include "support/BreakTrees.h"
 
-#include <memory>
-#include <set>
-#include <string>
-#include <utility>
-#include <vector>
+#include <cstddef>
 
 namespace TambleFuzz {
 
@@ -19,43 +14,6 @@ namespace TambleFuzz {
 // expression for the room left on the stack, even on a sanitizer build.
 inline size_t maxExpressionDepth() { return 20000; }
 
-// Replaces every object and array value below the roots by an empty one, so
-// that owner links (child to parent) no longer close a cycle.
-inline void breakTrees(const std::vector<Tamble::Core::ObjectPtr>& roots) {
-    using Tamble::Core::Any;
-    using Tamble::Core::Object;
-    using Tamble::Core::ObjectPtr;
-    std::set<const Object*> seen;
-    std::vector<ObjectPtr> pending(roots.begin(), roots.end());
-    std::vector<Any> values;
-    while (!pending.empty()) {
-        ObjectPtr object = std::move(pending.back());
-        pending.pop_back();
-        if (!object || !seen.insert(object.get()).second)
-            continue;
-        std::vector<std::pair<std::string, Any>> entries;
-        object->extractEntriesTo(entries);
-        for (const auto& [name, value] : entries) {
-            values.push_back(value);
-            while (!values.empty()) {
-                Any current = std::move(values.back());
-                values.pop_back();
-                if (current.isObject())
-                    pending.push_back(current.asObject());
-                else if (current.isArray())
-                    for (const Any& element : current.asArray())
-                        values.push_back(element);
-            }
-            try {
-                if (value.isObject())
-                    object->setDynamic(name, Any::fromObject(std::make_shared<Object>()));
-                else if (value.isArray())
-                    object->setDynamic(name, Any(std::vector<Any>{}));
-            } catch (const std::exception&) {
-                // A field that takes no plain object keeps its value.
-            }
-        }
-    }
-}
+using TambleTest::breakTrees;
 
 } // namespace TambleFuzz

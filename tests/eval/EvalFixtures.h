@@ -1,6 +1,7 @@
 #pragma once
 
 // The node headers come along, so that tests can state trees directly.
+#include "support/BreakTrees.h"
 #include "support/Messages.h"
 #include "support/TreeBuilder.h"
 
@@ -29,10 +30,8 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 #include <ostream>
-#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -71,36 +70,7 @@ inline std::vector<Reported> reported(const Tamble::ErrorReporter& reporter) {
 
 using TambleTest::messageOf;
 
-// Evaluated trees are owner cycles (a child holds its owner, the owner holds
-// the child). Tests cut every downward link once done, so that the sanitizer
-// build sees nothing leak: object fields take a fresh plain object (which a
-// generated field narrows to an empty pointer), arrays an empty array.
-inline void breakTree(const ObjectPtr& root) {
-    std::set<const Object*> seen;
-    std::vector<ObjectPtr> pending{root};
-    std::function<void(const Any&)> collect = [&](const Any& value) {
-        if (value.isObject())
-            pending.push_back(value.asObject());
-        else if (value.isArray())
-            for (const Any& element : value.asArray())
-                collect(element);
-    };
-    while (!pending.empty()) {
-        ObjectPtr object = pending.back();
-        pending.pop_back();
-        if (!object || !seen.insert(object.get()).second)
-            continue;
-        std::vector<std::pair<std::string, Any>> entries;
-        object->extractEntriesTo(entries);
-        for (const auto& [name, value] : entries) {
-            collect(value);
-            if (value.isObject())
-                object->setDynamic(name, Any::fromObject(std::make_shared<Object>()));
-            else if (value.isArray())
-                object->setDynamic(name, Any(std::vector<Any>{}));
-        }
-    }
-}
+inline void breakTree(const ObjectPtr& root) { TambleTest::breakTrees({root}); }
 
 // A registry, a reporter and a tree builder; every tree handed to keep() is
 // cut when the test ends.
