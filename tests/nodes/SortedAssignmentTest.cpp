@@ -117,6 +117,9 @@ TEST(SortedAssignment, NamesAndPrintedPaths) {
     EXPECT_EQ(SortedAssignment::resolveName(p), "<invalid target>");
     EXPECT_EQ(SortedAssignment::resolveName(expression), "<invalid target>");
     EXPECT_EQ(SortedAssignment::resolveName(nullptr), "<invalid target>");
+    // The copy-free form the evaluator walks paths with gives the same names.
+    for (const NodePtr& node : std::vector<NodePtr>{car, wheel, p, expression, nullptr})
+        EXPECT_EQ(SortedAssignment::pathSegmentName(node), SortedAssignment::resolveName(node));
 
     struct Case {
         Path path;
@@ -180,4 +183,18 @@ TEST(SortedAssignment, OwningModelComesFromTheSource) {
         EXPECT_EQ(SortedAssignment::create({}, {}, 0, 0, 0, true, nullptr, c.source)->getOwningModel(), c.expected);
         EXPECT_EQ(SortedAssignment::owningModelOf(c.source), c.expected);
     }
+}
+
+// The name is the caller's own copy: it outlives the field and keeps its text
+// when the field is renamed.
+TEST(SortedAssignment, ResolvedNameIsACopy) {
+    VarDeclPtr wheel = field("wheel");
+    const std::string& kept = SortedAssignment::resolveName(wheel);
+    std::string name = SortedAssignment::resolveName(wheel);
+    name.append("_rate");
+    wheel->setName("tyre");
+    EXPECT_EQ(kept, "wheel");
+    EXPECT_EQ(name, "wheel_rate");
+    wheel.reset();
+    EXPECT_EQ(kept, "wheel");
 }

@@ -127,7 +127,7 @@ ObjectPtr Evaluator::evalModel(const ModelDeclPtr& model_decl) {
 
         Any value = valueOf(*assignment, field, target);
 
-        const std::string& name = SortedAssignment::resolveName(field);
+        const std::string& name = SortedAssignment::pathSegmentName(field);
         if (value.isObject())
             adopt(value.asObject(), target, name);
         if (value.isUndefined()) {
@@ -214,7 +214,7 @@ ObjectPtr Evaluator::getOrCreateTargetInstance(const ObjectPtr& object, const st
 
     size_t end = target.size() > offset ? target.size() - offset : 0;
     for (size_t i = 1; i < end; ++i) {
-        const std::string& segment = SortedAssignment::resolveName(target[i]);
+        const std::string& segment = SortedAssignment::pathSegmentName(target[i]);
         Any value = current->getDynamic(segment);
         if (!value.isUndefined()) {
             current = objectOf(value);
@@ -235,7 +235,7 @@ ObjectPtr Evaluator::getOrCreateTargetInstance(const ObjectPtr& object, const st
                 startsAtConstant ? std::static_pointer_cast<ModelDeclaration>(start) : object->getType();
             std::string name = startModel ? startModel->getName() : std::string();
             for (size_t k = 1; k <= i; ++k)
-                name += "." + SortedAssignment::resolveName(target[k]);
+                name += "." + SortedAssignment::pathSegmentName(target[k]);
             child->setName(name);
         }
         current->setDynamic(segment, Any::fromObject(child));

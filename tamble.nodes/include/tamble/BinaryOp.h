@@ -25,6 +25,7 @@ public:
     void setOverloadedOperator(OpOverloadPtr overload) { m_operator = std::move(overload); }
 
     // The same without a copy, for walks that visit every node.
+    // Each refers to this node's own member, valid while the node lives and until that member is set again.
     const Token& operatorToken() const { return m_operator_token; }
     const std::string& opStr() const { return m_operator_token.lexeme; }
     const ExprPtr& lhs() const { return m_lhs; }

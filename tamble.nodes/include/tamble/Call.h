@@ -24,6 +24,7 @@ public:
     void appendToArguments(ExprPtr argument);
 
     // The same without a copy, for walks that visit every node.
+    // Each refers to this node's own member, valid while the node lives and until that member is set again.
     const ExprPtr& receiver() const { return m_receiver; }
     const MethodDeclPtr& method() const { return m_method; }
 

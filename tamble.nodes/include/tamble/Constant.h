@@ -28,6 +28,7 @@ public:
     std::string asString() const;
 
     // The same without a copy, for walks that visit every node.
+    // Each refers to this node's own member, valid while the node lives and until that member is set again.
     const Token& token() const { return m_token; }
     const NodePtr& boundNode() const { return m_bound_node; }
 

@@ -15,6 +15,8 @@ namespace Tamble {
 // Which kinds a lookup accepts (fields and models in a path or a document,
 // fields and methods among a model's members) stays with the lookup. Inline:
 // the evaluator reads it for every segment of every path, without a copy.
+// Refers to the node's name token (or a constant empty text), valid while the
+// node lives and keeps that name.
 inline const std::string& declaredName(const Node& node) {
     static const std::string none;
     switch (node.getNodeType()) {

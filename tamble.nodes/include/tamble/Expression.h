@@ -21,6 +21,7 @@ public:
     void setType(TypePtr type) { m_type = std::move(type); }
 
     // The same without a copy, for walks that visit every node.
+    // Each refers to this node's own member, valid while the node lives and until that member is set again.
     const Token& firstToken() const { return m_first_token; }
     const Token& lastToken() const { return m_last_token; }
     const TypePtr& type() const { return m_type; }

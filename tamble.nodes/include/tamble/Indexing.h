@@ -18,6 +18,7 @@ public:
     ExprPtr getIndex() { return m_index; }
 
     // The same without a copy, for walks that visit every node.
+    // Each refers to this node's own member, valid while the node lives and until that member is set again.
     const ExprPtr& receiver() const { return m_receiver; }
     const ExprPtr& index() const { return m_index; }
 

@@ -25,6 +25,7 @@ public:
     bool isConst() const;
 
     // The same without a copy, for walks that visit every node.
+    // Each refers to this node's own member, valid while the node lives and until that member is set again.
     const Token& memberToken() const { return m_member_token; }
     const NodePtr& member() const { return m_member; }
     const ExprPtr& receiver() const { return m_receiver; }

@@ -32,6 +32,7 @@ public:
     void setOwningModel(ModelDeclPtr model) { m_owning_model = std::move(model); }
 
     // The same without a copy, for walks that visit every node.
+    // Each refers to this node's own member, valid while the node lives and until that member is set again.
     const std::string& name() const { return m_name_token.lexeme; }
     const TypePtr& returnType() const { return m_return_type; }
     const ModelDeclPtr& owningModel() const { return m_owning_model; }

@@ -30,6 +30,7 @@ public:
     bool isConst() const { return m_qualifier_token.type == TokenType::Const; }
     Token getNameToken() const { return m_name_token; }
     std::string getName() const { return m_name_token.lexeme; }
+    // The name without a copy; refers to this node's name token, valid while the node lives.
     const std::string& name() const { return m_name_token.lexeme; }
     // "Math" + separator + "Vec3"; the bare name without a namespace.
     std::string getNameWithNamespace(const std::string& separator) const;
@@ -66,6 +67,7 @@ public:
     std::vector<SortedAssignmentPtr> getTopologicalSort() const { return m_topological_sort; }
     void setTopologicalSort(const std::vector<SortedAssignmentPtr>& sorted) { m_topological_sort = sorted; }
     // The same without a copy, for walks that visit every assignment.
+    // Each refers to this node's own member, valid while the node lives and until that member is set again.
     const std::vector<SortedAssignmentPtr>& topologicalSort() const { return m_topological_sort; }
 
     std::string toString() override;

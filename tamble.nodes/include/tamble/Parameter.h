@@ -18,6 +18,7 @@ public:
 
     Token getNameToken() const { return m_name_token; }
     std::string getName() const { return m_name_token.lexeme; }
+    // The name without a copy; refers to this node's name token, valid while the node lives.
     const std::string& name() const { return m_name_token.lexeme; }
     const std::vector<Token>& getTypeSegments() const { return m_type_segments; }
     TypePtr getType() const { return m_type; }

@@ -36,8 +36,10 @@ public:
     // The kinds of node a path names by their names: models and fields.
     static bool isNamedInPath(const Node& node) { return node.isVarDeclaration() || node.isModelDeclaration(); }
     // A model's or field's name; "<invalid target>" for any other node.
-    // Inline: the evaluator reads it for every segment of every path.
-    static const std::string& resolveName(const NodePtr& node) {
+    static std::string resolveName(const NodePtr& node);
+    // The same without a copy, for the evaluator's walk along every path.
+    // Refers to the node's name, valid while the node lives and keeps that name.
+    static const std::string& pathSegmentName(const NodePtr& node) {
         static const std::string invalid = "<invalid target>";
         return node && isNamedInPath(*node) ? declaredName(*node) : invalid;
     }
@@ -59,12 +61,14 @@ public:
     NodePtr getSource() const { return m_source; }
     void setSource(NodePtr source) { m_source = std::move(source); }
     // The same without a copy, for walks that visit every assignment.
+    // Each refers to this record's own member, valid while it lives and until that member is set again.
     const ExprPtr& value() const { return m_value; }
     const NodePtr& source() const { return m_source; }
     // The model in which the source declaration or assignment stands.
     ModelDeclPtr getOwningModel();
     // The same for any source: a field's or an assignment's owning model,
     // empty for another kind. Inline: the evaluator reads it for every step.
+    // Refers to the source's own pointer, valid while the source lives and is not re-owned.
     static const ModelDeclPtr& owningModelOf(const NodePtr& source) {
         static const ModelDeclPtr none;
         if (const auto* field = node_cast<VarDeclaration>(source))

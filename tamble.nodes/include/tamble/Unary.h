@@ -26,6 +26,7 @@ public:
     void setOverloadedOperator(OpOverloadPtr overload) { m_op_overload = std::move(overload); }
 
     // The same without a copy, for walks that visit every node.
+    // Each refers to this node's own member, valid while the node lives and until that member is set again.
     const Token& operatorToken() const { return m_operator_token; }
     const ExprPtr& operand() const { return m_operand; }
     const OpOverloadPtr& overloadedOperator() const { return m_op_overload; }

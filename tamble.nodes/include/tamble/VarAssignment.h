@@ -25,6 +25,7 @@ public:
     ModelDeclPtr getOwningModel() const { return m_owning_model; }
     void setOwningModel(ModelDeclPtr model) { m_owning_model = std::move(model); }
     // The same without a copy, for walks that visit every assignment.
+    // Each refers to this node's own member, valid while the node lives and until that member is set again.
     const ModelDeclPtr& owningModel() const { return m_owning_model; }
 
     VarAssignPtr asVarAssignment() override;

@@ -34,6 +34,7 @@ public:
     void setOwningDocument(DocPtr document) { m_owning_document = std::move(document); }
 
     // The same without a copy, for walks that visit every node.
+    // Each refers to this node's own member, valid while the node lives and until that member is set again.
     const std::string& name() const { return m_name_token.lexeme; }
     const TypePtr& type() const { return m_type; }
     const ExprPtr& value() const { return m_value; }

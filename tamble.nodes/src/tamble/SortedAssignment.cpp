@@ -48,6 +48,8 @@ SortedAssignmentPtr SortedAssignment::create(const std::vector<NodePtr>& this_pa
     return assignment;
 }
 
+std::string SortedAssignment::resolveName(const NodePtr& node) { return pathSegmentName(node); }
+
 bool SortedAssignment::samePathAs(const std::vector<NodePtr>& left, const std::vector<NodePtr>& right) {
     return left.size() == right.size() && isPrefixOf(left, right);
 }
