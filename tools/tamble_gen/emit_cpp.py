@@ -8,6 +8,15 @@ from .spelling import (CORE_OBJECT, HEADER_NOTE, SCALARS, adapter_name, bundles_
 
 
 
+# The guard of a bundle's member-method tables (MemberTablesOnce), in bundles
+# that have member methods.
+TABLES_ONCE = "memberTablesOnce"
+
+
+def has_member_methods(bundle):
+    return any(not method.static for cls in bundle.classes for method in cls.methods)
+
+
 def emit_forward(bundle):
     out = [HEADER_NOTE.format(table=table_label(bundle)), "#pragma once", "", f"namespace {bundle.name} {{", ""]
     out += [f"class {cls.name};" for cls in bundle.classes]
@@ -119,6 +128,9 @@ def emit_bundle(model, bundle):
 
     out.append("// Member-method tables, one per class, filled only by the registration entry point.")
     out += [f"static Tamble::Core::MemberMethodTable {table_name(cls)};" for cls in bundle.classes]
+    if has_member_methods(bundle):
+        out.append("// Written by the first registration only; see MemberTablesOnce.")
+        out.append(f"static Tamble::Core::MemberTablesOnce {TABLES_ONCE};")
     out.append("")
 
     for cls in bundle.classes:
@@ -226,7 +238,8 @@ def emit_class_body(model, cls):
     # callDynamic
     out.append(f"Any {name}::callDynamic(const std::string& name, const std::vector<Any>& args) {{")
     out.append("    // Only this class's own table: member methods are not inherited.")
-    out.append(f"    if (Tamble::Core::MemberMethod method = Tamble::Core::findMemberMethod({table_name(cls)}, name))")
+    guard = f"{TABLES_ONCE}, " if has_member_methods(cls.bundle) else ""
+    out.append(f"    if (Tamble::Core::MemberMethod method = Tamble::Core::findMemberMethod({guard}{table_name(cls)}, name))")
     out.append("        return method(this, args);")
     out.append("    return Tamble::Core::Object::callDynamic(name, args);")
     out.append("}")
@@ -365,8 +378,16 @@ def emit_operator_adapter(op):
 
 def emit_registration(model, bundle):
     ns = bundle.name
-    out = [f"// {'-' * 72} registration", "",
-           f'extern "C" void {ns}_register_factories(void* p) {{',
+    out = [f"// {'-' * 72} registration", ""]
+    if has_member_methods(bundle):
+        # The table entries, in table order; the entry point runs this once per process.
+        out.append("static void fillMemberTables() {")
+        for cls in bundle.classes:
+            for method in cls.methods:
+                if not method.static:
+                    out.append(f'    {table_name(cls)}["{method.name}"] = {adapter_name(cls, method)};')
+        out += ["}", ""]
+    out += [f'extern "C" void {ns}_register_factories(void* p) {{',
            "    if (!p)",
            "        return;",
            "    auto& context = *static_cast<Tamble::Core::EvaluatorContext*>(p);"]
@@ -378,8 +399,8 @@ def emit_registration(model, bundle):
         for method in cls.methods:
             if method.static:
                 out.append(f'    context.registerStaticMethod("{cls.qname}::{method.name}", {adapter_name(cls, method)});')
-            else:
-                out.append(f'    {table_name(cls)}["{method.name}"] = {adapter_name(cls, method)};')
+    if has_member_methods(bundle):
+        out.append(f"    {TABLES_ONCE}.fill(fillMemberTables);")
     out += ["}", ""]
     return out
 

@@ -7,7 +7,9 @@
 #include <tamble/Any.h>
 #include <tamble/Object.h>
 
+#include <atomic>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -22,6 +24,32 @@ using MemberMethodTable = std::unordered_map<std::string, MemberMethod>;
 inline MemberMethod findMemberMethod(const MemberMethodTable& table, const std::string& name) {
     auto it = table.find(name);
     return it == table.end() ? nullptr : it->second;
+}
+
+// Guards the member-method tables of one bundle. They are process-wide and
+// hold the same entries whatever context registers the bundle, so the first
+// registration fills them and every later one, in any thread, writes nothing
+// that threads evaluating at the same time read. Until that first fill has
+// finished a lookup finds nothing, as before any registration.
+class MemberTablesOnce {
+public:
+    template <class Fill>
+    void fill(Fill&& fillTables) {
+        std::call_once(m_once, [&] {
+            fillTables();
+            m_filled.store(true, std::memory_order_release);
+        });
+    }
+    bool filled() const { return m_filled.load(std::memory_order_acquire); }
+
+private:
+    std::once_flag m_once;
+    std::atomic<bool> m_filled{false};
+};
+
+inline MemberMethod findMemberMethod(const MemberTablesOnce& tables, const MemberMethodTable& table,
+                                     const std::string& name) {
+    return tables.filled() ? findMemberMethod(table, name) : nullptr;
 }
 
 // The value's object narrowed to M: empty for an object of another model;
