@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <atomic>
 #include <map>
@@ -127,7 +129,8 @@ public:
         std::vector<NodePtr> members = model->getMembers();
         switch (pick(5)) {
         case 0:
-            model->appendToMembers(member());
+            // Now and then a member another model lists too, so that a rename shows in both.
+            model->appendToMembers(pick(3) == 0 ? listedElsewhere() : member());
             break;
         case 1:
             if (!members.empty())
@@ -179,6 +182,11 @@ private:
 
     ModelDeclPtr base() { return pick(4) == 0 ? nullptr : models[pick(models.size())]; }
 
+    NodePtr listedElsewhere() {
+        const std::vector<NodePtr>& members = models[pick(models.size())]->getMembers();
+        return members.empty() ? member() : members[pick(members.size())];
+    }
+
     std::mt19937 m_random;
 };
 
@@ -206,6 +214,20 @@ void expectSameAsScan(const std::vector<ModelDeclPtr>& models, const std::string
             EXPECT_EQ(model->isAssignableTo(other), inChain);
         }
     }
+}
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
+// Bytes the process holds on the heap (the sanitizers keep their own heap).
+long long heapInUse() {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    return static_cast<long long>(__sanitizer_get_current_allocated_bytes());
+#else
+    struct mallinfo2 info = mallinfo2();
+    return static_cast<long long>(info.uordblks + info.hblkhd);
+#endif
 }
 
 std::vector<const ModelDeclaration*> walked(const ModelDeclaration* model) {
@@ -288,4 +310,32 @@ TEST(MemberLookup, ThreadsReadingOneTreeGetTheScansAnswers) {
             thread.join();
         EXPECT_EQ(mismatches.load(), 0) << "seed " << seed;
     }
+}
+
+// A field does not know which models list it, so a rename anywhere makes every
+// index doubtful; a model whose own names did not change keeps its index
+// instead of building (and keeping) another one per lookup.
+TEST(MemberLookup, RenamesElsewhereKeepAModelsIndex) {
+    std::vector<NodePtr> members;
+    for (int i = 0; i < 5000; ++i)
+        members.push_back(VarDeclaration::create(id("f" + std::to_string(i)), {}, {}, nullptr));
+    ModelDeclPtr model = ModelDeclaration::create({}, id("M"), {}, {}, members);
+    VarDeclPtr elsewhere = VarDeclaration::create(id("x"), {}, {}, nullptr);
+    ASSERT_EQ(model->findFirstMember("f4999"), members.back());
+
+    long long before = heapInUse();
+    for (int round = 0; round < 200; ++round) {
+        elsewhere->setName(round % 2 ? "x" : "y");
+        ASSERT_EQ(model->findFirstMember("f4999"), members.back());
+    }
+    // One more index of 5,000 names would take several hundred KiB.
+    EXPECT_LT(heapInUse() - before, 64 * 1024);
+
+    // A rename of its own field, or one back to the indexed name, still shows.
+    members[0]->asVarDeclaration()->setName("g");
+    EXPECT_EQ(model->findFirstMember("g"), members[0]);
+    EXPECT_EQ(model->findFirstMember("f0"), nullptr);
+    members[0]->asVarDeclaration()->setName("f0");
+    EXPECT_EQ(model->findFirstMember("f0"), members[0]);
+    EXPECT_EQ(model->findFirstMember("g"), nullptr);
 }

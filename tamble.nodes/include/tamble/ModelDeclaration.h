@@ -109,8 +109,10 @@ private:
     // Answers lookups by name instead of a scan of the members. Lookups are
     // const, and hosts read one tree from several threads at once, so an
     // index is published whole once built and stays alive, even when a rename
-    // makes it stale, until the member list changes (a write, which a host
-    // makes with the tree to itself). A copy builds its own.
+    // of one of its fields makes it stale, until the member list changes (a
+    // write, which a host makes with the tree to itself). A rename in another
+    // model only makes the next lookup check this model's names. A copy builds
+    // its own.
     class MemberIndexCache {
     public:
         MemberIndexCache() = default;

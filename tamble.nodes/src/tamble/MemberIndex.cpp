@@ -8,6 +8,9 @@
 #include <tamble/VarDeclaration.h>
 
 #include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
 #include <mutex>
 
 namespace Tamble {
@@ -17,9 +20,14 @@ namespace {
 // Renames counted over all trees; trees of other threads rename too.
 std::atomic<uint64_t> renames{0};
 
-// Serialises the building of indexes; a lookup that finds its index current
-// takes no lock.
-std::mutex building;
+// Serialise the building and confirming of one model's index; a lookup that
+// finds its index current takes no lock. Striped by model, so that threads
+// working on trees of their own seldom wait for each other.
+std::mutex building[16];
+
+std::mutex& buildingLockOf(const void* cache) {
+    return building[(reinterpret_cast<uintptr_t>(cache) / alignof(std::max_align_t)) % std::size(building)];
+}
 
 } // namespace
 
@@ -32,8 +40,11 @@ MemberIndex::MemberIndex(const std::vector<NodePtr>& members)
         if (!member)
             continue;
         if (member->isVarDeclaration() || member->isMethodDeclaration()) {
-            std::string name = declaredName(*member);
-            Entry& entry = m_entries[name];
+            const std::string& name = declaredName(*member);
+            auto named = m_entries.try_emplace(name).first;
+            Entry& entry = named->second;
+            if (member->isVarDeclaration())
+                m_field_names.emplace_back(position, &named->first);
             size_t& first = member->isVarDeclaration() ? entry.firstField : entry.firstMethod;
             if (first == npos)
                 first = position;
@@ -59,7 +70,19 @@ const MemberIndex::Entry* MemberIndex::find(const std::string& name) const {
     return found == m_entries.end() ? nullptr : &found->second;
 }
 
-bool MemberIndex::isCurrent() const { return m_renames == renames.load(std::memory_order_relaxed); }
+bool MemberIndex::isCurrent() const {
+    return m_renames.load(std::memory_order_relaxed) == renames.load(std::memory_order_relaxed);
+}
+
+bool MemberIndex::confirm(const std::vector<NodePtr>& members) const {
+    // Read first: a rename while the names are compared leaves the index doubtful.
+    uint64_t count = renames.load(std::memory_order_relaxed);
+    for (const auto& [position, name] : m_field_names)
+        if (static_cast<const VarDeclaration&>(*members[position]).name() != *name)
+            return false;
+    m_renames.store(count, std::memory_order_relaxed);
+    return true;
+}
 
 void MemberIndex::noteRename() { renames.fetch_add(1, std::memory_order_relaxed); }
 
@@ -76,9 +99,10 @@ const MemberIndex& ModelDeclaration::MemberIndexCache::get(const std::vector<Nod
     const MemberIndex* current = m_current.load(std::memory_order_acquire);
     if (current && current->isCurrent())
         return *current;
-    std::lock_guard<std::mutex> lock(building);
+    std::lock_guard<std::mutex> lock(buildingLockOf(this));
     current = m_current.load(std::memory_order_relaxed);
-    if (current && current->isCurrent())
+    // A rename elsewhere leaves this model's names as they were: keep the index.
+    if (current && (current->isCurrent() || current->confirm(members)))
         return *current;
     // A stale index may still be read by another thread: keep it.
     m_built.push_back(std::make_unique<const MemberIndex>(members));
