@@ -65,7 +65,10 @@ print("Reflective operations on the angle signal:")
 show("extractEntriesTo", [(key, value.value() if not value.isObject() else "<object>") for key, value in entries])
 show("extractObjectFieldsTo", len(objects))
 show("getDynamic('unit')", angle.getDynamic("unit").value())
-# Signals have no member methods: the library logs the name at error level.
+# Signals have no member methods: a call answers Undefined, and the library
+# logs the unknown name at error level. Said first, so that the log line reads
+# as what it is; flushed, since the log is written past Python's buffer.
+print("Calling a method no signal has; the library's log of an unknown method follows (expected):", flush=True)
 show("callDynamic('reset', []) is Undefined", angle.callDynamic("reset", []).isUndefined())
 angle.triggerOnInit()
 

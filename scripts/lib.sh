@@ -23,10 +23,21 @@ ensure_packages() {
     fi
 }
 
-# configure_and_build <build dir> [cmake options...]
+# configure_and_build <build dir> [cmake options...] [-- targets...]
+# Builds everything configured, or only the targets after "--".
 configure_and_build() {
     local dir="$1"
     shift
-    cmake -S "$ROOT" -B "$dir" -G Ninja -DPython3_EXECUTABLE=/usr/bin/python3 "$@"
-    cmake --build "$dir" -j "$JOBS"
+    local options=() targets=()
+    while (($#)); do
+        if [ "$1" = "--" ]; then
+            shift
+            targets=(--target "$@")
+            break
+        fi
+        options+=("$1")
+        shift
+    done
+    cmake -S "$ROOT" -B "$dir" -G Ninja -DPython3_EXECUTABLE=/usr/bin/python3 "${options[@]}"
+    cmake --build "$dir" -j "$JOBS" "${targets[@]}"
 }

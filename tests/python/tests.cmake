@@ -63,7 +63,9 @@ foreach(file IN LISTS python_tests)
   tamble_python_tests(${name})
 endforeach()
 
-# The Python example session runs to its end.
+# The Python example session runs to its end, and the library's log line of
+# its unknown method comes right after the session says it will, also with
+# Python's output buffered as on a pipe (PYTHONUNBUFFERED empty).
 add_test(NAME examples.signals_py COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/examples/signals.py)
-set_tests_properties(examples.signals_py PROPERTIES ENVIRONMENT "${python_test_env}"
-  PASS_REGULAR_EXPRESSION "first element's value +2\\.0")
+set_tests_properties(examples.signals_py PROPERTIES ENVIRONMENT "${python_test_env};PYTHONUNBUFFERED="
+  PASS_REGULAR_EXPRESSION "follows \\(expected\\):\n[^\n]*\\[error\\][^\n]* reset was not found and will return Any::Undefined\n.*first element's value +2\\.0")
