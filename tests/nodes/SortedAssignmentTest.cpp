@@ -103,6 +103,10 @@ TEST(SortedAssignment, PathComparisonsMatchKindsAndNames) {
         EXPECT_EQ(s->samePathAs(k.right), k.same);
         EXPECT_EQ(s->shadows(k.right), k.shadows);
         EXPECT_EQ(s->shadowedBy(k.right), k.shadowedBy);
+        const SortedAssignment& record = *s;
+        EXPECT_EQ(record.samePathAs(k.right), k.same);
+        EXPECT_EQ(record.shadows(k.right), k.shadows);
+        EXPECT_EQ(record.shadowedBy(k.right), k.shadowedBy);
     }
 }
 

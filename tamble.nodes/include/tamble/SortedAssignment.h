@@ -78,6 +78,12 @@ public:
         return none;
     }
 
+    // This record's target path as the left side. The non-const forms are the
+    // ones hosts take the address of and link against; the const ones serve
+    // const records.
+    bool samePathAs(const std::vector<NodePtr>& path);
+    bool shadows(const std::vector<NodePtr>& path);
+    bool shadowedBy(const std::vector<NodePtr>& path);
     bool samePathAs(const std::vector<NodePtr>& path) const;
     bool shadows(const std::vector<NodePtr>& path) const;
     bool shadowedBy(const std::vector<NodePtr>& path) const;

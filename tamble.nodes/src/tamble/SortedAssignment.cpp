@@ -85,6 +85,12 @@ std::string SortedAssignment::targetPathAsString(const std::vector<NodePtr>& pat
 
 ModelDeclPtr SortedAssignment::getOwningModel() { return owningModelOf(m_source); }
 
+bool SortedAssignment::samePathAs(const std::vector<NodePtr>& path) { return samePathAs(m_target_path, path); }
+
+bool SortedAssignment::shadows(const std::vector<NodePtr>& path) { return shadows(m_target_path, path); }
+
+bool SortedAssignment::shadowedBy(const std::vector<NodePtr>& path) { return shadowedBy(m_target_path, path); }
+
 bool SortedAssignment::samePathAs(const std::vector<NodePtr>& path) const { return samePathAs(m_target_path, path); }
 
 bool SortedAssignment::shadows(const std::vector<NodePtr>& path) const { return shadows(m_target_path, path); }
