@@ -23,10 +23,15 @@ ensure_packages() {
     fi
 }
 
-# configure_and_build <build dir> [cmake options...]
-configure_and_build() {
+# configure <build dir> [cmake options...]
+configure() {
     local dir="$1"
     shift
     cmake -S "$ROOT" -B "$dir" -G Ninja -DPython3_EXECUTABLE=/usr/bin/python3 "$@"
-    cmake --build "$dir" -j "$JOBS"
+}
+
+# configure_and_build <build dir> [cmake options...]: everything in it.
+configure_and_build() {
+    configure "$@"
+    cmake --build "$1" -j "$JOBS"
 }
