@@ -45,16 +45,15 @@ void expectReferenceSound(const std::map<Model, Outcome>& reference) {
     EXPECT_EQ(reference.at(Model::Workcell).mates, 3u);
     EXPECT_EQ(reference.at(Model::ChainAlong).mates, 9u);
     EXPECT_EQ(reference.at(Model::ChainAgainst).mates, 9u);
+    using namespace Tamble::RuntimeError;
+    using Codes = std::vector<Tamble::error_code_t>;
     for (const auto& [model, outcome] : reference) {
         EXPECT_EQ(outcome.openMates, std::vector<std::string>{}) << nameOf(model);
-        bool faulty = model == Model::MathCalls;
-        EXPECT_EQ(outcome.dump.find("error ") != std::string::npos, faulty) << nameOf(model) << "\n" << outcome.dump;
+        Codes expected = model == Model::MathCalls ? Codes{DivisionByZero, IndexOutOfBounds, IntOutOfBounds} : Codes{};
+        EXPECT_EQ(outcome.errors, expected) << nameOf(model);
     }
 
     const std::string& math = reference.at(Model::MathCalls).dump;
-    using namespace Tamble::RuntimeError;
-    for (auto code : {DivisionByZero, IndexOutOfBounds, IntOutOfBounds})
-        EXPECT_NE(math.find("error " + std::to_string(code) + " at "), std::string::npos) << code;
     for (size_t i = 0; i < std::size(MathCases); ++i) {
         const MathInputs& in = MathCases[i];
         auto a = Math::Vec3::fromXYZ(in.a[0], in.a[1], in.a[2]);
@@ -62,9 +61,10 @@ void expectReferenceSound(const std::map<Model, Outcome>& reference) {
         auto turn = Math::Quat::angleAxis(in.angle, Math::Vec3::fromXYZ(in.axis[0], in.axis[1], in.axis[2]));
         const std::string n = std::to_string(i);
         for (const auto& [field, value] : {std::pair{"size", a->length()}, std::pair{"along", a->dot(b)},
-                                           std::pair{"spread", turn->rotate(a->cross(b))->length()}})
-            EXPECT_NE(math.find(std::string("  ") + field + n + " = Real " + hexBits(value) + "\n"), std::string::npos)
-                << field << n;
+                                           std::pair{"spread", turn->rotate(a->cross(b))->length()}}) {
+            const std::string line = std::string("  ") + field + n + " = Real " + hexBits(value) + "\n";
+            EXPECT_NE(math.find(line), std::string::npos) << "no line \"" << line << "\" in the Math model's dump";
+        }
     }
 }
 

@@ -227,11 +227,13 @@ private:
     std::vector<ObjectPtr> m_order;
 };
 
-// What a job left: the dump of its tree and reported errors, and, for a
-// system, how many mates it holds and which of them did not close.
+// What a job left: the dump of its tree and reported errors (their codes
+// also apart), and, for a system, how many mates it holds and which of them
+// did not close.
 struct Outcome {
     Model model;
     std::string dump;
+    std::vector<Tamble::error_code_t> errors;
     size_t mates = 0;
     std::vector<std::string> openMates;
 };
@@ -267,7 +269,7 @@ inline std::shared_ptr<Tamble::Core::EvaluatorContext> registeredContext() {
 // reads the outcome and cuts the tree apart.
 inline Outcome evaluate(Model kind, const ModelDeclPtr& model,
                         const std::shared_ptr<Tamble::Core::EvaluatorContext>& context) {
-    Outcome outcome{kind, {}, 0, {}};
+    Outcome outcome{kind, {}, {}, 0, {}};
     try {
         auto reporter = std::make_shared<Tamble::ErrorReporter>();
         Tamble::Core::Evaluator evaluator(context, reporter);
@@ -275,10 +277,12 @@ inline Outcome evaluate(Model kind, const ModelDeclPtr& model,
         if (root)
             root->triggerOnInit();
         outcome.dump = TreeDump().of(root);
-        for (const auto& error : *reporter)
+        for (const auto& error : *reporter) {
+            outcome.errors.push_back(error->getErrorCode());
             outcome.dump += "error " + std::to_string(error->getErrorCode()) + " at " +
                             std::to_string(error->getLine()) + ":" + std::to_string(error->getColumn()) + " in " +
                             error->getSourceId() + "\n";
+        }
         if (auto system = std::dynamic_pointer_cast<Physics3D::System>(root))
             readMates(*system, outcome);
         TambleTest::breakTrees({root});
