@@ -35,6 +35,8 @@ Model modelFor(int thread, int job) { return AllModels[(thread + job) % std::siz
         if (lineA != lineE || moreA != moreE)
             return ::testing::AssertionFailure() << "line " << line << ": got \"" << (moreA ? lineA : "<end>")
                                                  << "\", expected \"" << (moreE ? lineE : "<end>") << "\"";
+        if (!moreA)
+            return ::testing::AssertionFailure() << "the dumps differ in their last line's end";
     }
 }
 
