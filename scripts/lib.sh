@@ -23,6 +23,13 @@ ensure_packages() {
     fi
 }
 
+# configure <build dir> [cmake options...]
+configure() {
+    local dir="$1"
+    shift
+    cmake -S "$ROOT" -B "$dir" -G Ninja -DPython3_EXECUTABLE=/usr/bin/python3 "$@"
+}
+
 # configure_and_build <build dir> [cmake options...] [-- targets...]
 # Builds everything configured, or only the targets after "--".
 configure_and_build() {
@@ -38,6 +45,6 @@ configure_and_build() {
         options+=("$1")
         shift
     done
-    cmake -S "$ROOT" -B "$dir" -G Ninja -DPython3_EXECUTABLE=/usr/bin/python3 "${options[@]}"
+    configure "$dir" "${options[@]}"
     cmake --build "$dir" -j "$JOBS" "${targets[@]}"
 }

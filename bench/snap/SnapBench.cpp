@@ -9,6 +9,7 @@
 // order (1 for linear time), and against-chain against along-chain.
 #include "Snap.h"
 
+#include "support/Mechanisms.h"
 #include "support/PhysicsModels.h"
 #include "support/TreeBuilder.h"
 
@@ -46,34 +47,11 @@ struct Placement {
     Any position, rotation;
 };
 
-// Chain: links l0 ... l(N-1), each with a near and a far connector, and the
-// hinges h0 ... h(N-2), hinge i joining l(i).far to l(i+1).near, declared in
-// that order or the reverse one. l0 stands off its default placement.
+// The chain of the shared tree builder (support/Mechanisms.h), evaluated.
 std::shared_ptr<Physics3D::System> evaluateChain(int n, bool againstChain) {
     TambleTest::TreeBuilder t;
     TambleTest::PhysicsModels lib(t);
-    Tamble::DocPtr doc = t.document();
-    Tamble::ModelDeclPtr link = t.model(doc, "Link", lib.rigidBody);
-    t.field(link, "near", lib.connector);
-    t.field(link, "far", lib.connector);
-    t.assign(link, "far.position", lib.vector(1, 0, 0));
-    for (const char* end : {"near", "far"}) {
-        t.assign(link, std::string(end) + ".main_axis", lib.vector(0, 0, 1));
-        t.assign(link, std::string(end) + ".normal", lib.vector(1, 0, 0));
-    }
-    Tamble::ModelDeclPtr chain = t.model(doc, "Chain", lib.system);
-    for (int i = 0; i < n; ++i)
-        t.field(chain, "l" + std::to_string(i), link);
-    t.assign(chain, "l0.kinematics.local_transform.position", lib.vector(0, 0, 0.5));
-    for (int k = 0; k + 1 < n; ++k) {
-        const int i = againstChain ? n - 2 - k : k;
-        std::string hinge = "h" + std::to_string(i);
-        t.field(chain, hinge, lib.hinge);
-        t.assign(chain, hinge + ".charges",
-                 lib.connectors(chain, "l" + std::to_string(i) + ".far", "l" + std::to_string(i + 1) + ".near"));
-        t.assign(chain, hinge + ".initial_angle", lib.real(0.1));
-    }
-    t.sortInDeclarationOrder(chain);
+    Tamble::ModelDeclPtr chain = TambleTest::hingeChain(t, lib, n, againstChain);
 
     auto context = std::make_shared<Tamble::Core::EvaluatorContext>();
     Math_register_factories(context.get());
